@@ -1,0 +1,164 @@
+#include "run/log_file.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <sys/time.h>
+
+#include "common/failures.h"
+
+namespace logging {
+
+Logger* g_logger = nullptr;
+
+std::string_view level_name(Level level) {
+  switch (level) {
+    case Level::NotSet: return "NOTSET";
+    case Level::Debug: return "DEBUG";
+    case Level::Info: return "INFO";
+    case Level::Warning: return "WARNING";
+    case Level::Error: return "ERROR";
+    case Level::Critical: return "CRITICAL";
+  }
+  return "NOTSET";
+}
+
+std::string fill_placeholders(std::string_view format, const std::string* values, std::size_t count) {
+  std::string out;
+  std::size_t reserve = format.size();
+  for (std::size_t i = 0; i < count; ++i) reserve += values[i].size();
+  out.reserve(reserve);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    const char c = format[i];
+    if (c == '%' && i + 1 < format.size()) {
+      const char spec = format[i + 1];
+      if ((spec == 's' || spec == 'd') && next < count) {
+        out += values[next++];
+        ++i;
+        continue;
+      }
+      if (spec == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+Logger::Logger(std::string path) : path_(std::move(path)) { open_file(); }
+
+Logger::~Logger() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void Logger::open_file() {
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  size_ = 0;
+  if (fd_ < 0) return;
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0) size_ = st.st_size;
+}
+
+void Logger::set_level(std::string_view name) {
+  static constexpr std::pair<std::string_view, Level> kNames[] = {
+      {"CRITICAL", Level::Critical}, {"ERROR", Level::Error}, {"WARNING", Level::Warning},
+      {"WARN", Level::Warning},      {"INFO", Level::Info},   {"DEBUG", Level::Debug},
+      {"NOTSET", Level::NotSet},
+  };
+  for (const auto& [text, level] : kNames) {
+    if (text == name) {
+      level_ = level;
+      return;
+    }
+  }
+  throw vellox::InvalidValueError("Unknown level: '" + std::string(name) + "'");
+}
+
+std::string format_timestamp(const struct tm& local, long microseconds) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d,%03ld", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, microseconds / 1000);
+  return buf;
+}
+
+namespace {
+
+std::string path_with_number(const std::string& base, int n) { return base + "." + std::to_string(n); }
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string timestamp_now() {
+  struct timeval tv {};
+  ::gettimeofday(&tv, nullptr);
+  struct tm local {};
+  const time_t seconds = tv.tv_sec;
+  ::localtime_r(&seconds, &local);
+  return format_timestamp(local, static_cast<long>(tv.tv_usec));
+}
+
+}  // namespace
+
+void Logger::rotate() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  for (int n = ROTATED_COPIES - 1; n >= 1; --n) {
+    const std::string source = path_with_number(path_, n);
+    if (exists(source)) std::rename(source.c_str(), path_with_number(path_, n + 1).c_str());
+  }
+  if (exists(path_)) std::rename(path_.c_str(), path_with_number(path_, 1).c_str());
+  open_file();
+}
+
+void Logger::emit(Level level, const char* routine, const char* file, int line, const std::string& message) {
+  if (!enabled(level)) return;
+  std::string text;
+  text.reserve(message.size() + 96);
+  text += timestamp_now();
+  text += ":[";
+  text += std::to_string(static_cast<unsigned long>(::pthread_self()));
+  text += "] ";
+  text += level_name(level);
+  text += ":  ";
+  text += routine;
+  text += '(';
+  text += file;
+  text += ':';
+  text += std::to_string(line);
+  text += ")  ";
+  text += message;
+  text += '\n';
+  // Another run may have written to the same file since it was opened: take its size now.
+  struct stat st {};
+  if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = st.st_size;
+  if (size_ + static_cast<std::int64_t>(text.size()) >= ROTATION_SIZE_BYTES) rotate();
+  if (fd_ < 0) return;  // the line is lost, the run goes on
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  size_ += static_cast<std::int64_t>(done);
+}
+
+void init_logger() {
+  static Logger logger{std::string(DEFAULT_NAME_LOG_FILE)};
+  g_logger = &logger;
+}
+
+}  // namespace logging

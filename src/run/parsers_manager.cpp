@@ -1,0 +1,47 @@
+#include "run/parsers_manager.h"
+
+#include "api_version.h"
+#include "run/argument_list.h"
+#include "run/colors.h"
+#include "run/constants.h"
+
+namespace run {
+
+namespace {
+
+std::string main_description() {
+  std::string text(MAIN_PARSER_DESCRIPTION);
+  text.replace(text.find("{}"), 2, API_VERSION_TEXT);
+  return text;
+}
+
+}  // namespace
+
+ParsersManager::ParsersManager() : _main_parser(std::string(DEFAULT_NAME_APP), main_description()) {
+  add_optional_arguments(_main_parser);
+  _commands_parser = &_main_parser.add_commands(colors::color_message(TITLE_API_COMMANDS, colors::MAGENTA),
+                                                colors::color_message(COMMAND_PLACEHOLDER, colors::MAGENTA));
+}
+
+void ParsersManager::add_optional_arguments(cli::Parser& parent_parser) {
+  cli::Group& group = parent_parser.add_group(colors::color_message(TITLE_OPTIONAL_ARGUMENTS, colors::YELLOW));
+  cli::OptionSpec color;
+  color.tokens = {generate_argument(ARG_COLOR_SHORT), generate_argument(ARG_COLOR_LONG)};
+  color.kind = cli::Kind::StoreTrue;
+  color.default_value = false;
+  color.help = std::string(HELP_COLOR);
+  group.add(std::move(color));
+  cli::OptionSpec help;
+  help.tokens = {generate_argument(ARG_HELP_SHORT), generate_argument(ARG_HELP_LONG)};
+  help.kind = cli::Kind::Help;
+  help.help = std::string(HELP_HELP);
+  group.add(std::move(help));
+}
+
+cli::ParseResult ParsersManager::parse_args() const {
+  const std::vector<std::string>& arguments = argument_list();
+  const std::vector<std::string> after_program(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
+  return _main_parser.parse_or_exit(after_program);
+}
+
+}  // namespace run

@@ -1,0 +1,127 @@
+#include "run/log_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "common/failures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LogFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vellox_log_test_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "app.log").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string read(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(LogFileTest, CreatesFileAndWritesTheLineLayout) {
+  logging::Logger logger(path_);
+  ASSERT_TRUE(fs::exists(path_));  // opened at once, not at the first message
+  logger.write(logging::Level::Info, "invoke", "api_cli_client.cpp", 42, "Request: %s (#%d)", std::string("x"), 7);
+  const std::string text = read(path_);
+  const std::regex layout(
+      R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3}:\[\d+\] INFO:  invoke\(api_cli_client\.cpp:42\)  Request: x \(#7\)\n$)");
+  EXPECT_TRUE(std::regex_match(text, layout)) << text;
+}
+
+TEST_F(LogFileTest, LevelsFilterAndNamesAreExact) {
+  logging::Logger logger(path_);
+  logger.write(logging::Level::Debug, "f", "f.cpp", 1, "hidden at INFO");
+  logger.set_level("WARN");
+  logger.write(logging::Level::Info, "f", "f.cpp", 2, "hidden at WARNING");
+  logger.write(logging::Level::Warning, "f", "f.cpp", 3, "shown");
+  EXPECT_THROW(logger.set_level("debug"), vellox::InvalidValueError);
+  EXPECT_THROW(logger.set_level("10"), vellox::InvalidValueError);
+  EXPECT_EQ(logger.level(), logging::Level::Warning);  // a refused name leaves the level
+  logger.set_level("NOTSET");
+  logger.write(logging::Level::Debug, "f", "f.cpp", 4, "debug under NOTSET");
+  const std::string text = read(path_);
+  EXPECT_EQ(text.find("hidden"), std::string::npos);
+  EXPECT_NE(text.find("WARNING:  f(f.cpp:3)  shown"), std::string::npos);
+  EXPECT_NE(text.find("DEBUG:  f(f.cpp:4)  debug under NOTSET"), std::string::npos);
+}
+
+TEST_F(LogFileTest, RefusedLevelMessageNamesTheText) {
+  logging::Logger logger(path_);
+  try {
+    logger.set_level("debug");
+    FAIL() << "expected a refusal";
+  } catch (const vellox::InvalidValueError& error) {
+    EXPECT_NE(std::string(error.what()).find("'debug'"), std::string::npos);
+  }
+}
+
+TEST_F(LogFileTest, LineThatWouldReachTheLimitStartsAFreshFile) {
+  {
+    std::ofstream out(path_, std::ios::binary);
+    out << std::string(logging::ROTATION_SIZE_BYTES - 100, 'a');
+  }
+  logging::Logger logger(path_);
+  logger.write(logging::Level::Info, "f", "f.cpp", 1, "%s", std::string(10, 'b'));  // fits below the limit
+  EXPECT_FALSE(fs::exists(path_ + ".1"));
+  logger.write(logging::Level::Info, "f", "f.cpp", 1, "%s", std::string(10, 'c'));  // would reach it
+  ASSERT_TRUE(fs::exists(path_ + ".1"));
+  EXPECT_EQ(read(path_ + ".1").find('c'), std::string::npos);
+  const std::string fresh = read(path_);
+  EXPECT_NE(fresh.find("cccccccccc\n"), std::string::npos);
+  EXPECT_EQ(fresh.find('a'), std::string::npos);
+}
+
+TEST_F(LogFileTest, RotationKeepsTwentyCopiesAndDropsTheOldest) {
+  for (int n = 1; n <= 20; ++n) std::ofstream(path_ + "." + std::to_string(n)) << "copy " << n;
+  std::ofstream(path_, std::ios::binary) << std::string(logging::ROTATION_SIZE_BYTES - 1, 'x');
+  logging::Logger logger(path_);
+  logger.write(logging::Level::Info, "f", "f.cpp", 1, "new");
+  EXPECT_FALSE(fs::exists(path_ + ".21"));
+  EXPECT_EQ(read(path_ + ".2"), "copy 1");
+  EXPECT_EQ(read(path_ + ".20"), "copy 19");
+  EXPECT_EQ(read(path_ + ".1").size(), static_cast<size_t>(logging::ROTATION_SIZE_BYTES - 1));
+  EXPECT_NE(read(path_).find("new"), std::string::npos);
+}
+
+TEST_F(LogFileTest, UnwritableFileNeverStopsTheRun) {
+  logging::Logger logger((dir_ / "missing_dir" / "app.log").string());
+  EXPECT_NO_THROW(logger.write(logging::Level::Error, "f", "f.cpp", 1, "lost"));
+}
+
+TEST(Timestamp, MillisecondsAreCutNotRounded) {
+  struct tm when {};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 11;
+  when.tm_mday = 6;
+  when.tm_hour = 9;
+  when.tm_min = 5;
+  when.tm_sec = 59;
+  EXPECT_EQ(logging::format_timestamp(when, 731999), "2026-12-06 09:05:59,731");
+  EXPECT_EQ(logging::format_timestamp(when, 999), "2026-12-06 09:05:59,000");
+}
+
+TEST(FillPlaceholders, FillsInOrderAndKeepsPercentSigns) {
+  const std::string values[] = {"a", "2"};
+  EXPECT_EQ(logging::fill_placeholders("x %s y %d z 100%% %q", values, 2), "x a y 2 z 100% %q");
+  EXPECT_EQ(logging::fill_placeholders("only %s and %s", values, 1), "only a and %s");
+  EXPECT_EQ(logging::fill_placeholders("multi\nline %s", values, 1), "multi\nline a");
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The program's entry: opens the log, settles the argument list with the configured
+// defaults, builds the command set and runs the chosen command.
+#include <cstdio>
+#include <exception>
+
+#include "run/api_cli_client.h"
+#include "run/argument_list.h"
+#include "run/configuration.h"
+#include "run/credentials.h"
+#include "run/known_credential_options.h"
+#include "run/constants.h"
+#include "run/log_file.h"
+
+int main(int argc, char** argv) {
+  try {
+    std::vector<std::string>& arguments = run::argument_list();
+    arguments.assign(argv, argv + argc);
+
+    logging::init_logger();
+    LOG_INFO("*** CLI::Start*** ");
+    if (arguments.size() == 1) arguments.push_back(run::generate_argument(run::ARG_HELP_SHORT));
+
+    run::ArgumentsConfiguration configuration;
+    configuration.configure_logging(*logging::g_logger);
+    configuration.configure_defaults();
+
+    LOG_INFO("Request: %s", credentials::masked_argument_list(arguments, run::known_credential_options()));
+
+    run::ApiCliClient client;
+    client.invoke();
+  } catch (const std::exception& error) {
+    // A failure before the command runs leaves no outcome record; say what happened.
+    std::fprintf(stderr, "vellox_api_client: error: %s\n", error.what());
+    return 1;
+  }
+}
