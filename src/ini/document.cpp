@@ -1,0 +1,94 @@
+#include "ini/document.h"
+
+#include "ini/interpolation.h"
+#include "ini/unicode_text.h"
+
+namespace ini {
+namespace {
+
+const std::string* find_value(const Document::Entries& entries, const std::string& key) {
+  for (const auto& [name, value] : entries) {
+    if (name == key) return &value;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool Document::has_section(std::string_view name) const {
+  return name != DEFAULT_SECTION && raw_entries(name) != nullptr;
+}
+
+std::vector<std::string> Document::sections() const {
+  std::vector<std::string> names;
+  names.reserve(sections_.size());
+  for (const auto& section : sections_) names.push_back(section.name);
+  return names;
+}
+
+const Document::Entries* Document::raw_entries(std::string_view section) const {
+  if (section == DEFAULT_SECTION) return &defaults_;
+  for (const auto& candidate : sections_) {
+    if (candidate.name == section) return &candidate.entries;
+  }
+  return nullptr;
+}
+
+Items Document::collect(
+    std::string_view section,
+    const std::function<void(const std::string&, const std::string&)>* on_refused) const {
+  const Entries* own = raw_entries(section);
+  if (own == nullptr) return {};
+  Entries merged = defaults_;
+  if (own != &defaults_) {
+    for (const auto& [key, value] : *own) {
+      bool replaced = false;
+      for (auto& entry : merged) {
+        if (entry.first == key) {
+          entry.second = value;
+          replaced = true;
+          break;
+        }
+      }
+      if (!replaced) merged.emplace_back(key, value);
+    }
+  }
+  const RawLookup lookup = [&merged](const std::string& key) { return find_value(merged, key); };
+  Items items;
+  items.reserve(merged.size());
+  for (const auto& [key, raw] : merged) {
+    if (on_refused == nullptr) {
+      items.emplace_back(key, expand_value(section, key, raw, lookup));
+      continue;
+    }
+    try {
+      items.emplace_back(key, expand_value(section, key, raw, lookup));
+    } catch (const InterpolationError& refusal) {
+      (*on_refused)(key, refusal.what());
+    }
+  }
+  return items;
+}
+
+Items Document::items(std::string_view section) const { return collect(section, nullptr); }
+
+Items Document::items_lenient(
+    std::string_view section,
+    const std::function<void(const std::string& key, const std::string& message)>& on_refused) const {
+  return collect(section, &on_refused);
+}
+
+std::optional<std::string> Document::get(std::string_view section, std::string_view key) const {
+  const Entries* own = raw_entries(section);
+  if (own == nullptr) return std::nullopt;
+  const RawLookup lookup = [this, own](const std::string& name) {
+    const std::string* value = find_value(*own, name);
+    return value != nullptr ? value : find_value(defaults_, name);
+  };
+  const std::string lowered = text::to_lower(key);
+  const std::string* raw = lookup(lowered);
+  if (raw == nullptr) return std::nullopt;
+  return expand_value(section, lowered, *raw, lookup);
+}
+
+}  // namespace ini

@@ -1,0 +1,69 @@
+#pragma once
+// An INI document as the configuration file is read: sections in file order, each with
+// its entries; the entries of "DEFAULT" are seen in every section; values may refer to
+// other keys as %(key)s and write a percent sign as %%.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ini/errors.h"
+
+namespace ini {
+
+inline constexpr std::string_view DEFAULT_SECTION = "DEFAULT";
+
+using Items = std::vector<std::pair<std::string, std::string>>;
+
+class Document {
+ public:
+  using Entries = std::vector<std::pair<std::string, std::string>>;  // key, raw value
+
+  // Reads the whole text; throws Error when the text is refused. `source` names the
+  // text in the messages (the file name when it comes from a file).
+  static Document parse(std::string_view text, std::string_view source = "<string>");
+
+  // Exact, case-sensitive; "DEFAULT" is not a section.
+  bool has_section(std::string_view name) const;
+  std::vector<std::string> sections() const;
+
+  // The section's entries with those of DEFAULT: DEFAULT's keys first, in their order,
+  // then the section's own keys; a key of both has the section's value. Values are
+  // expanded. A section that does not exist gives nothing; "DEFAULT" gives its own.
+  // Throws InterpolationError for the first value that cannot be expanded.
+  Items items(std::string_view section) const;
+
+  // As items(), but a value that cannot be expanded is left out and reported through
+  // `on_refused` (key, message).
+  Items items_lenient(std::string_view section,
+                      const std::function<void(const std::string& key, const std::string& message)>&
+                          on_refused) const;
+
+  // The expanded value of `key` (any letter case) in `section` or in DEFAULT; nothing when
+  // the section or the key does not exist. Throws InterpolationError.
+  std::optional<std::string> get(std::string_view section, std::string_view key) const;
+
+  // Entries as written, before expansion.
+  const Entries* raw_entries(std::string_view section) const;
+
+ private:
+  friend class DocumentReader;
+
+  struct Section {
+    std::string name;
+    Entries entries;
+  };
+
+  Items collect(std::string_view section,
+                const std::function<void(const std::string&, const std::string&)>* on_refused) const;
+
+  std::vector<Section> sections_;
+  Entries defaults_;
+};
+
+// Boolean words in any letter case: 1, yes, true, on and 0, no, false, off.
+std::optional<bool> parse_boolean(std::string_view word);
+
+}  // namespace ini
