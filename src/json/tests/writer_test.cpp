@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "common/failures.h"
+#include "json/json.h"
+
+namespace {
+
+using json::Value;
+
+TEST(WriterTest, RecordLayout) {
+  Value record = json::parse(
+      R"({"status": 200, "response": {"zeta": [1, {"y": null, "x": []}, {}], "alpha": "t"}, "content_type": "application/json"})");
+  EXPECT_EQ(json::dump_pretty(record),
+            "{\n"
+            "    \"content_type\": \"application/json\",\n"
+            "    \"response\": {\n"
+            "        \"alpha\": \"t\",\n"
+            "        \"zeta\": [\n"
+            "            1,\n"
+            "            {\n"
+            "                \"x\": [],\n"
+            "                \"y\": null\n"
+            "            },\n"
+            "            {}\n"
+            "        ]\n"
+            "    },\n"
+            "    \"status\": 200\n"
+            "}");
+}
+
+TEST(WriterTest, ScalarsAndEmptyContainersAtTopLevel) {
+  EXPECT_EQ(json::dump_pretty(Value()), "null");
+  EXPECT_EQ(json::dump_pretty(Value(false)), "false");
+  EXPECT_EQ(json::dump_pretty(Value::integer("-98765432109876543210")), "-98765432109876543210");
+  EXPECT_EQ(json::dump_pretty(Value(Value::Array{})), "[]");
+  EXPECT_EQ(json::dump_pretty(Value(Value::Object{})), "{}");
+}
+
+TEST(WriterTest, KeysSortByCodePointNotByUtf16Unit) {
+  // U+E000 sorts before U+10000 by code point, though not by UTF-16 units.
+  Value v(Value::Object{{"\xF0\x90\x80\x80", 1}, {"\xEE\x80\x80", 2}, {"z", 3}, {"Z", 4}, {"\xC3\xA9", 5}});
+  EXPECT_EQ(json::dump_pretty(v),
+            "{\n    \"Z\": 4,\n    \"z\": 3,\n    \"\\u00e9\": 5,\n    \"\\ue000\": 2,\n"
+            "    \"\\ud800\\udc00\": 1\n}");
+}
+
+TEST(WriterTest, TextEscapes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain / text", "\"plain / text\""},
+      {"q\"b\\", "\"q\\\"b\\\\\""},
+      {"\n\r\t\b\f", "\"\\n\\r\\t\\b\\f\""},
+      {std::string("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\""},
+      {"caf\xC3\xA9", "\"caf\\u00e9\""},
+      {"\xE2\x82\xAC", "\"\\u20ac\""},
+      {"\xF0\x9F\x98\x80", "\"\\ud83d\\ude00\""},
+      {"\xF4\x8F\xBF\xBF", "\"\\udbff\\udfff\""},
+      {"\xED\xA0\x80x", "\"\\ud800x\""},  // lone surrogate, as the reader keeps it
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(json::dump_pretty(Value(text)), expected);
+  }
+}
+
+TEST(WriterTest, LoneSurrogatesRoundTrip) {
+  const char* text = R"(["\ud800", "\udfff\ud800", "a\udc00b"])";
+  EXPECT_EQ(json::dump_pretty(json::parse(text)), "[\n    \"\\ud800\",\n    \"\\udfff\\ud800\",\n    \"a\\udc00b\"\n]");
+}
+
+TEST(WriterTest, DoublesInShortestReprForm) {
+  const std::pair<double, const char*> cases[] = {
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {1.0, "1.0"},
+      {0.1, "0.1"},
+      {-2.5, "-2.5"},
+      {123.456, "123.456"},
+      {0.0001, "0.0001"},
+      {1e-5, "1e-05"},
+      {1.5e-7, "1.5e-07"},
+      {1e15, "1000000000000000.0"},
+      {1234567890123456.7, "1234567890123456.8"},
+      {1e16, "1e+16"},
+      {1.5e300, "1.5e+300"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {2.2250738585072014e-308, "2.2250738585072014e-308"},
+      {0.30000000000000004, "0.30000000000000004"},
+      {1e100, "1e+100"},
+  };
+  for (const auto& [d, expected] : cases) {
+    EXPECT_EQ(json::dump_pretty(Value(d)), expected);
+  }
+}
+
+TEST(WriterTest, NonFiniteDoublesAndBrokenTextHaveNoJsonForm) {
+  EXPECT_THROW(json::dump_pretty(Value(std::numeric_limits<double>::quiet_NaN())), vellox::InvalidValueError);
+  EXPECT_THROW(json::dump_pretty(Value(Value::Array{Value(-std::numeric_limits<double>::infinity())})),
+               vellox::InvalidValueError);
+  EXPECT_THROW(json::dump_pretty(Value("a\xFF")), vellox::InvalidValueError);
+  EXPECT_THROW(json::dump_pretty(Value("\xE2\x82")), vellox::InvalidValueError);
+}
+
+TEST(WriterTest, LargeDocumentIsWrittenWhole) {
+  Value::Array items;
+  for (int i = 0; i < 200000; ++i) items.emplace_back(Value::Object{{"id", i}, {"name", "n\xC3\xA9"}});
+  std::string out = json::dump_pretty(Value(std::move(items)));
+  const std::string tail = ",\n    {\n        \"id\": 199999,\n        \"name\": \"n\\u00e9\"\n    }\n]";
+  ASSERT_GT(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+  EXPECT_EQ(json::parse(out).as_array().size(), 200000u);
+}
+
+}  // namespace

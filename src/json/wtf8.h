@@ -1,0 +1,80 @@
+#pragma once
+// Code point access to the texts held in JSON values. They are UTF-8, except that a
+// lone surrogate (U+D800..U+DFFF, only ever made by a \u escape) is kept in the same
+// three-byte form as its neighbours in the BMP, so that it can be written back as the
+// escape it came from.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace json::wtf8 {
+
+constexpr char32_t INVALID = 0xFFFFFFFF;
+
+// Decodes the code point that starts at text[i] and moves i past it. Gives INVALID and
+// moves i by one byte when the bytes there do not form a code point.
+inline char32_t next_code_point(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned lead = byte(i);
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  std::size_t length;
+  char32_t cp;
+  unsigned second_low = 0x80;
+  unsigned second_high = 0xBF;
+  if (lead < 0xC2 || lead > 0xF4) {
+    ++i;
+    return INVALID;
+  } else if (lead < 0xE0) {
+    length = 2;
+    cp = lead & 0x1F;
+  } else if (lead < 0xF0) {
+    length = 3;
+    cp = lead & 0x0F;
+    if (lead == 0xE0) second_low = 0xA0;
+  } else {
+    length = 4;
+    cp = lead & 0x07;
+    if (lead == 0xF0) second_low = 0x90;
+    if (lead == 0xF4) second_high = 0x8F;
+  }
+  if (i + length > text.size()) {
+    ++i;
+    return INVALID;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    const unsigned c = byte(i + k);
+    if (c < (k == 1 ? second_low : 0x80) || c > (k == 1 ? second_high : 0xBF)) {
+      ++i;
+      return INVALID;
+    }
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  i += length;
+  return cp;
+}
+
+inline bool is_surrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
+
+// Appends cp (surrogates included) in its UTF-8 form.
+inline void append_code_point(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace json::wtf8
