@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "ini/errors.h"
 
@@ -25,6 +26,44 @@ struct CodeRange {
 
 constexpr char32_t kCapitalIWithDot = 0x130;
 constexpr char32_t kCombiningDotAbove = 0x307;
+constexpr char32_t kCapitalSigma = 0x3A3;
+constexpr char32_t kSmallSigma = 0x3C3;
+constexpr char32_t kFinalSigma = 0x3C2;
+
+template <std::size_t N>
+bool in_ranges(const CodeRange (&ranges)[N], char32_t code) {
+  const auto* it = std::upper_bound(std::begin(ranges), std::end(ranges),
+                                    static_cast<std::uint32_t>(code),
+                                    [](std::uint32_t value, const CodeRange& range) {
+                                      return value < range.first;
+                                    });
+  if (it == std::begin(ranges)) return false;
+  --it;
+  return code <= it->last;
+}
+
+char32_t lower_code_point(char32_t code) {
+  const auto* it = std::upper_bound(std::begin(kLowerRuns), std::end(kLowerRuns),
+                                    static_cast<std::uint32_t>(code),
+                                    [](std::uint32_t value, const LowerRun& run) {
+                                      return value < run.first;
+                                    });
+  if (it == std::begin(kLowerRuns)) return code;
+  --it;
+  if (code > it->last || (code - it->first) % it->stride != 0) return code;
+  return static_cast<char32_t>(static_cast<std::int64_t>(code) + it->delta);
+}
+
+// A capital sigma ends a word when a cased letter stands before it and none after it,
+// case-ignorable characters (apostrophes, combining marks and the like) skipped.
+bool is_final_sigma(const std::vector<char32_t>& codes, std::size_t at) {
+  std::size_t before = at;
+  while (before > 0 && in_ranges(kCaseIgnorable, codes[before - 1])) --before;
+  if (before == 0 || !in_ranges(kCasedNotIgnorable, codes[before - 1])) return false;
+  std::size_t after = at + 1;
+  while (after < codes.size() && in_ranges(kCaseIgnorable, codes[after])) ++after;
+  return after == codes.size() || !in_ranges(kCasedNotIgnorable, codes[after]);
+}
 
 std::string hex_byte(unsigned char byte) {
   char buffer[8];
@@ -145,16 +184,7 @@ bool is_space(char32_t code) {
   }
 }
 
-bool is_printable(char32_t code) {
-  const auto* end = std::end(kNonPrintable);
-  const auto* it = std::upper_bound(std::begin(kNonPrintable), end, static_cast<std::uint32_t>(code),
-                                    [](std::uint32_t value, const CodeRange& range) {
-                                      return value < range.first;
-                                    });
-  if (it == std::begin(kNonPrintable)) return true;
-  --it;
-  return code > it->last;
-}
+bool is_printable(char32_t code) { return !in_ranges(kNonPrintable, code); }
 
 std::string_view strip(std::string_view text) {
   std::size_t begin = 0;
@@ -188,29 +218,21 @@ std::size_t indent_width(std::string_view text) {
 }
 
 std::string to_lower(std::string_view text) {
+  std::vector<char32_t> codes;
+  std::size_t pos = 0;
+  while (pos < text.size()) codes.push_back(next_code_point(text, pos));
   std::string out;
   out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const char32_t code = next_code_point(text, pos);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const char32_t code = codes[i];
     if (code == kCapitalIWithDot) {
       out += 'i';
       append_code_point(out, kCombiningDotAbove);
-      continue;
+    } else if (code == kCapitalSigma) {
+      append_code_point(out, is_final_sigma(codes, i) ? kFinalSigma : kSmallSigma);
+    } else {
+      append_code_point(out, lower_code_point(code));
     }
-    char32_t lowered = code;
-    const auto* end = std::end(kLowerRuns);
-    const auto* it = std::upper_bound(std::begin(kLowerRuns), end, static_cast<std::uint32_t>(code),
-                                      [](std::uint32_t value, const LowerRun& run) {
-                                        return value < run.first;
-                                      });
-    if (it != std::begin(kLowerRuns)) {
-      --it;
-      if (code <= it->last && (code - it->first) % it->stride == 0) {
-        lowered = static_cast<char32_t>(static_cast<std::int64_t>(code) + it->delta);
-      }
-    }
-    append_code_point(out, lowered);
   }
   return out;
 }

@@ -58,6 +58,27 @@ TEST(UnicodeText, LowerCaseMatchesPythonForEveryCodePoint) {
   EXPECT_TRUE(actual == expected) << "first difference at byte " << first_difference(actual, expected);
 }
 
+TEST(UnicodeText, LowerCaseGivesTheFinalSigmaWhereAWordEnds) {
+  const struct {
+    const char* text;
+    const char* lowered;
+  } cases[] = {
+      {"ΟΔΟΣ", "οδος"},
+      {"Σ", "σ"},
+      {"AΣ", "aς"},
+      {"AΣB", "aσb"},
+      {"A.Σ", "a.ς"},
+      {"1Σ", "1σ"},
+      {"AΣ.", "aς."},
+      {"AΣ.B", "aσ.b"},
+      {"AΣ́", "aς́"},
+      {"ΣΑ", "σα"},
+      {"KEY_İ", "key_i̇"},
+      {"ΣΣ", "σς"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ini::text::to_lower(c.text), c.lowered) << c.text;
+}
+
 TEST(UnicodeText, SpaceAndPrintableMatchPythonForEveryCodePoint) {
   const std::string spaces = python_flags("isspace");
   const std::string printable = python_flags("isprintable");
