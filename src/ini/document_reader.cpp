@@ -47,7 +47,7 @@ std::optional<std::string> header_name(std::string_view stripped) {
 
 class DocumentReader {
  public:
-  DocumentReader(std::string_view source) : source_(source) {}
+  explicit DocumentReader(std::string_view source) : source_(source) {}
 
   Document read(std::string_view text) {
     text::check_utf8(text);
