@@ -58,6 +58,7 @@ class Parser {
   explicit Parser(std::string_view text) : s_(text) {}
 
   Value document() {
+    if (s_.substr(0, 3) == "\xEF\xBB\xBF") fail("Unexpected UTF-8 BOM (decode using utf-8-sig)", 0);
     std::size_t idx = skip_white(0);
     Value v = value(idx, 0);
     idx = skip_white(idx);

@@ -22,7 +22,7 @@ void append_u_escape(std::string& out, char32_t unit) {
   out.push_back(HEX[unit & 0xF]);
 }
 
-bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\' || c >= 0x80; }
+bool needs_escape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '"' || c == '\\' || c >= 0x80; }
 
 void append_indent(std::string& out, std::size_t depth) {
   out.push_back('\n');

@@ -52,7 +52,7 @@ TEST(WriterTest, TextEscapes) {
       {"plain / text", "\"plain / text\""},
       {"q\"b\\", "\"q\\\"b\\\\\""},
       {"\n\r\t\b\f", "\"\\n\\r\\t\\b\\f\""},
-      {std::string("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\""},
+      {std::string("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\\u007f\""},
       {"caf\xC3\xA9", "\"caf\\u00e9\""},
       {"\xE2\x82\xAC", "\"\\u20ac\""},
       {"\xF0\x9F\x98\x80", "\"\\ud83d\\ude00\""},
