@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "api_exception.h"
+#include "generated/runtime/api_exception.h"
 #include "common/failures.h"
 #include "run/api_cli_client.h"
 #include "run/colors.h"
@@ -23,7 +23,7 @@ void ApiCliClient::invoke() {
     output_and_exit(record, colors::BLUE);
   } catch (const vellox::InvalidValueError& error) {
     output_and_exit(formatter.format_value_error(error), colors::RED);
-  } catch (const vellox::ApiException& error) {
+  } catch (const vellox::api::ApiException& error) {
     output_and_exit(formatter.format_api_exception(error), colors::RED);
   } catch (const std::exception& error) {
     output_and_exit(formatter.format_unknown_exception(error), colors::RED);

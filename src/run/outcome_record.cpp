@@ -1,6 +1,6 @@
 #include "run/outcome_record.h"
 
-#include "api_exception.h"
+#include "generated/runtime/api_exception.h"
 #include "common/failures.h"
 #include "json/utf8.h"
 #include "run/credentials.h"
@@ -42,7 +42,7 @@ OutcomeRecord Formatter::format_response(int status, std::variant<json::Value, R
   return _format(status, std::move(response), std::move(content_type));
 }
 
-OutcomeRecord Formatter::format_api_exception(const vellox::ApiException& error) const {
+OutcomeRecord Formatter::format_api_exception(const vellox::api::ApiException& error) const {
   // A failure answer whose body is not UTF-8 still gets its record: the body is kept as
   // raw bytes rather than losing the server's status.
   if (!decodes(error.body)) return _format(error.status, RawBytes{error.body});

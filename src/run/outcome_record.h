@@ -9,8 +9,10 @@
 #include "json/json.h"
 
 namespace vellox {
-class ApiException;
 class InvalidValueError;
+namespace api {
+class ApiException;
+}  // namespace api
 }  // namespace vellox
 
 namespace outcome {
@@ -44,7 +46,7 @@ class Formatter {
                         std::string content_type = std::string(ARGUMENT_VALUE_MEDIA_TYPE_JSON)) const;
   OutcomeRecord format_response(int status, std::variant<json::Value, RawBytes> response,
                                 std::string content_type) const;
-  OutcomeRecord format_api_exception(const vellox::ApiException& error) const;
+  OutcomeRecord format_api_exception(const vellox::api::ApiException& error) const;
   OutcomeRecord format_value_error(const vellox::InvalidValueError& error) const;
   OutcomeRecord format_unknown_exception(const std::exception& error) const;
 };

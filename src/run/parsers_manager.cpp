@@ -1,6 +1,6 @@
 #include "run/parsers_manager.h"
 
-#include "api_version.h"
+#include "generated/runtime/catalogue.h"
 #include "run/argument_list.h"
 #include "run/colors.h"
 #include "run/constants.h"
@@ -11,7 +11,7 @@ namespace {
 
 std::string main_description() {
   std::string text(MAIN_PARSER_DESCRIPTION);
-  text.replace(text.find("{}"), 2, API_VERSION_TEXT);
+  text.replace(text.find("{}"), 2, vellox::api::API_VERSION);
   return text;
 }
 

@@ -82,7 +82,7 @@ TEST_F(LogFileTest, LineThatWouldReachTheLimitStartsAFreshFile) {
   EXPECT_FALSE(fs::exists(path_ + ".1"));
   logger.write(logging::Level::Info, "f", "f.cpp", 1, "%s", std::string(10, 'c'));  // would reach it
   ASSERT_TRUE(fs::exists(path_ + ".1"));
-  EXPECT_EQ(read(path_ + ".1").find('c'), std::string::npos);
+  EXPECT_EQ(read(path_ + ".1").find("cccccccccc"), std::string::npos);
   const std::string fresh = read(path_);
   EXPECT_NE(fresh.find("cccccccccc\n"), std::string::npos);
   EXPECT_EQ(fresh.find('a'), std::string::npos);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "api_exception.h"
+#include "generated/runtime/api_exception.h"
 #include "common/failures.h"
 
 namespace {
