@@ -1,0 +1,135 @@
+#include "cli/parser.h"
+
+#include <stdexcept>
+
+namespace cli {
+
+
+namespace {
+
+// A token that reads like a negative number ("-1", "-.5") makes such words options.
+bool looks_like_negative_number(std::string_view token) {
+  if (token.size() < 2 || token[0] != '-') return false;
+  std::size_t i = 1;
+  while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i;
+  if (i == token.size()) return true;
+  if (token[i] != '.' || i + 1 == token.size()) return false;
+  for (++i; i < token.size(); ++i) {
+    if (token[i] < '0' || token[i] > '9') return false;
+  }
+  return true;
+}
+
+std::string derived_dest(const std::vector<std::string>& tokens) {
+  const std::string* chosen = &tokens.front();
+  for (const std::string& token : tokens) {
+    if (token[1] == '-') {
+      chosen = &token;
+      break;
+    }
+  }
+  std::string dest = chosen->substr(chosen->find_first_not_of('-') == std::string::npos
+                                        ? chosen->size()
+                                        : chosen->find_first_not_of('-'));
+  for (char& c : dest) {
+    if (c == '-') c = '_';
+  }
+  return dest;
+}
+
+std::string joined_tokens(const std::vector<std::string>& tokens) {
+  std::string out;
+  for (const std::string& token : tokens) {
+    if (!out.empty()) out += '/';
+    out += token;
+  }
+  return out;
+}
+
+}  // namespace
+
+Group::Group(Parser& owner, std::string title, const Commands* commands)
+    : owner_(&owner), title_(std::move(title)), commands_(commands) {}
+
+Group& Group::add(OptionSpec spec) {
+  owner_->add_option(std::move(spec), *this);
+  return *this;
+}
+
+Commands::Commands(std::string prog_prefix, std::string title, std::string metavar)
+    : prog_prefix_(std::move(prog_prefix)), title_(std::move(title)), metavar_(std::move(metavar)) {}
+
+Commands::~Commands() = default;
+
+Parser& Commands::add_command(std::string name, std::string help, std::string description, bool raw_help) {
+  if (by_name_.find(name) != by_name_.end()) {
+    throw std::invalid_argument("argument " + metavar_ + ": conflicting subparser: " + name);
+  }
+  std::string prog;
+  prog.reserve(prog_prefix_.size() + 1 + name.size());
+  prog.append(prog_prefix_).append(1, ' ').append(name);
+  entries_.push_back(
+      std::make_unique<Entry>(std::move(name), std::move(help), std::move(prog), std::move(description), raw_help));
+  by_name_.emplace(entries_.back()->name, entries_.size() - 1);
+  return entries_.back()->parser;
+}
+
+const Parser* Commands::find(std::string_view name) const {
+  const auto found = by_name_.find(name);
+  return found == by_name_.end() ? nullptr : &entries_[found->second]->parser;
+}
+
+Parser::Parser(std::string prog, std::string description, bool raw_help)
+    : prog_(std::move(prog)), description_(std::move(description)), raw_help_(raw_help) {}
+
+Parser::~Parser() = default;
+
+Group& Parser::add_group(std::string title) {
+  groups_.push_back(std::unique_ptr<Group>(new Group(*this, std::move(title), nullptr)));
+  return *groups_.back();
+}
+
+Commands& Parser::add_commands(std::string title, std::string metavar) {
+  if (commands_) throw std::logic_error(prog_ + ": error: cannot have multiple subparser arguments");
+  commands_.reset(new Commands(prog_, title, std::move(metavar)));
+  groups_.push_back(std::unique_ptr<Group>(new Group(*this, std::move(title), commands_.get())));
+  return *commands_;
+}
+
+void Parser::set_func(std::any func) { func_ = std::move(func); }
+
+void Parser::add_option(OptionSpec spec, Group& group) {
+  if (spec.tokens.empty()) throw std::invalid_argument("an option needs at least one token");
+  for (const std::string& token : spec.tokens) {
+    if (token.size() < 2 || token[0] != '-') {
+      throw std::invalid_argument("invalid option string '" + token + "': must start with a character '-'");
+    }
+  }
+  if (spec.kind != Kind::Store && spec.zero_or_more) {
+    throw std::invalid_argument("argument " + joined_tokens(spec.tokens) + ": a flag takes no values");
+  }
+  for (const OptionSpec& existing : options_) {
+    for (const std::string& taken : existing.tokens) {
+      for (const std::string& token : spec.tokens) {
+        if (token == taken) {
+          throw std::invalid_argument("argument " + joined_tokens(spec.tokens) +
+                                      ": conflicting option string: " + token);
+        }
+      }
+    }
+  }
+  if (spec.dest.empty()) {
+    spec.dest = derived_dest(spec.tokens);
+    if (spec.dest.empty()) throw std::invalid_argument("an option needs a name: " + spec.tokens.front());
+  }
+  if (spec.kind == Kind::StoreTrue && std::holds_alternative<std::monostate>(spec.default_value)) {
+    spec.default_value = false;
+  }
+  for (const std::string& token : spec.tokens) {
+    if (looks_like_negative_number(token)) has_negative_number_options_ = true;
+  }
+  group.options_.push_back(options_.size());
+  options_.push_back(std::move(spec));
+}
+
+}  // namespace cli

@@ -1,0 +1,129 @@
+// Runs every case of data/parse_cases.txt through our parser and through Python's argparse
+// built from the same definition file, and compares exit status, standard output, standard
+// error and the parse result.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/parser.h"
+#include "cli/value_text.h"
+#include "definition_file.h"
+
+namespace cli {
+namespace {
+
+const std::string kDataDir = std::string(VELLOX_SOURCE_DIR) + "/src/cli/tests/data/";
+const std::string kDefinition = kDataDir + "parser_definition.txt";
+const std::string kCases = kDataDir + "parse_cases.txt";
+
+struct Expected {
+  bool exited = false;
+  int status = 0;
+  std::string out;
+  std::string err;
+  std::string result;
+};
+
+std::string run_command(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string output;
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = pclose(pipe);
+  EXPECT_EQ(status, 0) << "the argparse oracle failed: " << command;
+  return output;
+}
+
+std::map<std::string, Expected> oracle_results() {
+  const std::string script = std::string(VELLOX_SOURCE_DIR) + "/src/cli/tests/argparse_oracle.py";
+  const std::string output =
+      run_command("'" + std::string(VELLOX_PYTHON) + "' '" + script + "' '" + kDefinition + "' '" + kCases + "'");
+  std::map<std::string, Expected> results;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    const std::size_t end = output.find('\n', start);
+    const std::string line = output.substr(start, end - start);
+    start = end == std::string::npos ? output.size() : end + 1;
+    std::vector<std::string> fields;
+    std::size_t field_start = 0;
+    while (true) {
+      const std::size_t tab = line.find('\t', field_start);
+      fields.push_back(line.substr(field_start, tab - field_start));
+      if (tab == std::string::npos) break;
+      field_start = tab + 1;
+    }
+    if (fields.size() != 6) {
+      ADD_FAILURE() << "malformed oracle line: " << line;
+      continue;
+    }
+    results[fields[0]] = Expected{fields[1] == "1", std::stoi(fields[2]), testing::unescape(fields[3]),
+                                  testing::unescape(fields[4]), testing::unescape(fields[5])};
+  }
+  return results;
+}
+
+// The parse result in the form the oracle prints a namespace: "name=value; ...", func last.
+std::string describe(const ParseResult& result) {
+  std::string out;
+  for (const auto& [name, value] : result.entries) {
+    if (!out.empty()) out += "; ";
+    out += name + "=" + describe_value(value);
+  }
+  if (result.func.has_value()) {
+    if (!out.empty()) out += "; ";
+    out += "func=" + quote_text(std::any_cast<std::string>(result.func));
+  }
+  return out;
+}
+
+TEST(ArgparseDifferential, EveryCaseMatchesArgparse) {
+  const std::map<std::string, Expected> expected = oracle_results();
+  const std::unique_ptr<Parser> plain = testing::build_parser(kDefinition, false);
+  const std::unique_ptr<Parser> coloured = testing::build_parser(kDefinition, true);
+  const char* saved_columns = std::getenv("COLUMNS");
+  const std::string saved = saved_columns ? saved_columns : "";
+
+  std::size_t compared = 0;
+  for (const std::vector<std::string>& fields : testing::read_records(kCases)) {
+    const std::string& name = fields[0];
+    SCOPED_TRACE("case " + name);
+    const auto found = expected.find(name);
+    ASSERT_NE(found, expected.end()) << "the oracle gave no result";
+    if (fields[1] == "-") {
+      unsetenv("COLUMNS");
+    } else {
+      setenv("COLUMNS", fields[1].c_str(), 1);
+    }
+    std::vector<std::string> args;
+    for (std::size_t i = 3; i < fields.size(); ++i) args.push_back(fields[i] == "<empty>" ? "" : testing::unescape(fields[i]));
+
+    const ParseOutcome outcome = (fields[2] == "1" ? coloured : plain)->parse(args);
+    EXPECT_EQ(outcome.exited, found->second.exited);
+    EXPECT_EQ(outcome.exit_status, found->second.status);
+    EXPECT_EQ(outcome.out, found->second.out);
+    EXPECT_EQ(outcome.err, found->second.err);
+    if (!outcome.exited) {
+      EXPECT_EQ(describe(outcome.result), found->second.result);
+      const bool has_func = outcome.result.func.has_value();
+      EXPECT_EQ(outcome.result.command, has_func ? std::any_cast<std::string>(outcome.result.func) : std::string());
+    }
+    ++compared;
+  }
+  if (saved_columns) {
+    setenv("COLUMNS", saved.c_str(), 1);
+  } else {
+    unsetenv("COLUMNS");
+  }
+  EXPECT_EQ(compared, expected.size()) << "every oracle result belongs to a case";
+}
+
+}  // namespace
+}  // namespace cli

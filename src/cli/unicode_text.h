@@ -1,0 +1,37 @@
+#pragma once
+// Code-point level text helpers for the help formatter and the parser's messages.
+// Widths are counted in code points, never in bytes. Bytes that are not valid UTF-8 are
+// carried through as the code points U+DC80..U+DCFF and turned back into the same bytes.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli::text {
+
+std::u32string decode(std::string_view utf8);
+std::string encode(std::u32string_view text);
+
+// Number of code points; every byte of an invalid sequence counts as one.
+std::size_t length(std::string_view utf8);
+
+bool is_space(char32_t c);    // white space in the Unicode sense (tab, line feed, no-break space...)
+bool is_word(char32_t c);     // letters, digits and the underscore
+bool is_letter(char32_t c);   // a word character that is not a decimal digit
+bool is_printable(char32_t c);
+
+// Removes Unicode white space from both ends.
+std::u32string_view strip(std::u32string_view text);
+std::string strip(std::string_view utf8);
+
+// Splits at every line boundary (line feed, carriage return, CR LF, vertical tab, form feed,
+// the separators 0x1C-0x1E, next line, line and paragraph separators).
+std::vector<std::string> split_lines(std::string_view utf8, bool keep_ends);
+
+// Collapses every run of ASCII white space into one space and strips the ends.
+std::string normalize_space(std::string_view utf8);
+
+// ASCII upper case; other characters unchanged.
+std::string upper(std::string_view text);
+
+}  // namespace cli::text
