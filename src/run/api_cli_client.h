@@ -4,9 +4,14 @@
 #include <memory>
 #include <string_view>
 
+#include "generated/runtime/descriptors.h"
 #include "run/invoker.h"
 #include "run/outcome_record.h"
 #include "run/parsers_manager.h"
+
+namespace catalogue {
+struct ArgumentsRecord;
+}  // namespace catalogue
 
 namespace run {
 
@@ -23,7 +28,15 @@ class ApiCliClient {
   // is on), logs it, and ends the process with the record's status.
   [[noreturn]] void output_and_exit(const outcome::OutcomeRecord& record, std::string_view color) const;
 
+  // Whether the answer of `operation` is expected to be a file, given the media type asked for.
+  bool is_attachment_expected_in_response(const vellox::api::OperationDesc& operation,
+                                          std::string_view media_type) const;
+
   const ParsersManager& parsers_manager() const { return *_parsers_manager; }
+
+  // Binds the invoker of one command: the service, the operation and its arguments record.
+  Invoker make_invoker(const vellox::api::ServiceDesc& service, const vellox::api::OperationDesc& operation,
+                       std::shared_ptr<const catalogue::ArgumentsRecord> arguments) const;
 
  private:
   std::unique_ptr<ParsersManager> _parsers_manager;
