@@ -24,7 +24,7 @@ void expect_like_python(const std::vector<std::optional<std::string>>& docstring
   std::vector<oracle::Record> requests;
   for (const auto& d : docstrings) requests.push_back({d});
   std::vector<oracle::Record> expected =
-      oracle::run(oracle::script_path("src/catalogue/tests/docstring_oracle.py"), requests);
+      oracle::run(oracle::script_path("src/catalogue/tests/docstring_parser_oracle.py"), requests);
   ASSERT_EQ(expected.size(), docstrings.size());
   DocstringParser parser;
   for (std::size_t i = 0; i < docstrings.size(); ++i) {
