@@ -1,0 +1,157 @@
+// Direct tests of the parser's interface: what building refuses, what the parse result
+// holds, and how parse_or_exit ends the process.
+#include "cli/parser.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace cli {
+namespace {
+
+OptionSpec option(std::vector<std::string> tokens, Kind kind = Kind::Store) {
+  OptionSpec spec;
+  spec.tokens = std::move(tokens);
+  spec.kind = kind;
+  return spec;
+}
+
+// A main parser with one command that has a required option, a default, an option without
+// default, a zero-or-more option and a help option.
+struct Fixture {
+  Parser main{"prog", "Main."};
+  Commands& commands = main.add_commands("Commands", "<CMD>");
+  Parser& run = commands.add_command("run", "Run it.", "Runs it.", true);
+
+  Fixture() {
+    main.add_group("Options").add(option({"-c", "--color"}, Kind::StoreTrue)).add(option({"-h", "--help"}, Kind::Help));
+    OptionSpec host = option({"--host"});
+    host.required = true;
+    OptionSpec timeout = option({"--request-timeout"});
+    timeout.default_value = 60LL;
+    OptionSpec tags = option({"--tags"});
+    tags.zero_or_more = true;
+    run.add_group("Run").add(std::move(host)).add(std::move(timeout)).add(option({"--media_type"})).add(std::move(tags));
+    run.add_group("Help").add(option({"-h"}, Kind::Help));
+    run.set_func(42);
+  }
+};
+
+TEST(ParserBuilding, RefusesMalformedOrConflictingOptions) {
+  Parser parser("prog");
+  Group& group = parser.add_group("G");
+  group.add(option({"-x", "--extra"}));
+  EXPECT_THROW(group.add(option({"--extra"})), std::invalid_argument);
+  EXPECT_THROW(parser.add_group("Other").add(option({"-y", "-x"})), std::invalid_argument);
+  EXPECT_THROW(group.add(option({"plain"})), std::invalid_argument);
+  EXPECT_THROW(group.add(option({"-"})), std::invalid_argument);
+  EXPECT_THROW(group.add(option({})), std::invalid_argument);
+  OptionSpec flag_with_values = option({"--flag"}, Kind::StoreTrue);
+  flag_with_values.zero_or_more = true;
+  EXPECT_THROW(group.add(std::move(flag_with_values)), std::invalid_argument);
+
+  Commands& commands = parser.add_commands("Commands", "<CMD>");
+  commands.add_command("one", "", "", false);
+  EXPECT_THROW(commands.add_command("one", "", "", false), std::invalid_argument);
+  EXPECT_THROW(parser.add_commands("Again", "<CMD>"), std::logic_error);
+}
+
+TEST(ParserBuilding, ReferencesStayValidWhileMoreAreAdded) {
+  Parser parser("prog");
+  Group& first_group = parser.add_group("First");
+  Commands& commands = parser.add_commands("Commands", "<CMD>");
+  Parser& first_command = commands.add_command("c0", "", "", true);
+  for (int i = 1; i < 300; ++i) {
+    parser.add_group("G" + std::to_string(i));
+    commands.add_command("c" + std::to_string(i), "", "", true);
+  }
+  first_group.add(option({"--early"}));
+  first_command.add_group("Late").add(option({"--late"}));
+  const ParseOutcome outcome = parser.parse({"--early", "e", "c0", "--late", "l"});
+  ASSERT_FALSE(outcome.exited) << outcome.err;
+  ASSERT_NE(outcome.result.find("late"), nullptr);
+  EXPECT_EQ(std::get<std::string>(*outcome.result.find("late")), "l");
+  EXPECT_EQ(std::get<std::string>(*outcome.result.find("early")), "e");
+  EXPECT_EQ(commands.find("c0"), &first_command);
+}
+
+TEST(ParseResult, DistinguishesNoValueFromNoEntry) {
+  Fixture f;
+  const ParseOutcome outcome = f.main.parse({"run", "--host", "h", "--tags"});
+  ASSERT_FALSE(outcome.exited) << outcome.err;
+  const ParseResult& result = outcome.result;
+  EXPECT_EQ(result.command, "run");
+  EXPECT_EQ(std::any_cast<int>(result.func), 42);
+  EXPECT_EQ(std::get<std::string>(*result.find("host")), "h");
+  EXPECT_EQ(std::get<long long>(*result.find("request_timeout")), 60);  // dashes in a token become underscores
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(*result.find("media_type")));
+  EXPECT_TRUE(std::get<std::vector<std::string>>(*result.find("tags")).empty());
+  EXPECT_EQ(std::get<bool>(*result.find("color")), false);
+  EXPECT_EQ(result.find("help"), nullptr);  // the help option leaves no entry
+  EXPECT_EQ(result.find("access_token"), nullptr);
+}
+
+TEST(ParseResult, HoldsNoCommandWhenNoneIsGiven) {
+  Fixture f;
+  const ParseOutcome outcome = f.main.parse({"-c"});
+  ASSERT_FALSE(outcome.exited);
+  EXPECT_TRUE(outcome.result.command.empty());
+  EXPECT_FALSE(outcome.result.func.has_value());
+  EXPECT_EQ(std::get<bool>(*outcome.result.find("color")), true);
+  EXPECT_EQ(outcome.result.find("host"), nullptr);
+}
+
+// Sends what the process writes to standard output to where the death test reads, and
+// drops what it writes to standard error.
+void only_standard_output_visible() {
+  const int captured = dup(2);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 2);
+  dup2(captured, 1);
+}
+
+TEST(ParseOrExit, ShowsHelpOnStandardOutputAndExitsWithZero) {
+  Fixture f;
+  EXPECT_EXIT(
+      {
+        only_standard_output_visible();
+        f.main.parse_or_exit({"run", "-h"});
+      },
+      ::testing::ExitedWithCode(0), "usage: prog run .*\n\nRuns it.\n\nRun:\n  --host HOST");
+}
+
+TEST(ParseOrExit, ReportsUsageErrorsOnStandardErrorAndExitsWithTwo) {
+  Fixture f;
+  EXPECT_EXIT(f.main.parse_or_exit({"run"}), ::testing::ExitedWithCode(2),
+              "usage: prog run .*\nprog run: error: the following arguments are required: --host\n");
+  EXPECT_EXIT(f.main.parse_or_exit({"walk"}), ::testing::ExitedWithCode(2),
+              "prog: error: argument <CMD>: invalid choice: 'walk' \\(choose from 'run'\\)");
+}
+
+TEST(ParseOrExit, ReturnsTheResultOtherwise) {
+  Fixture f;
+  const ParseResult result = f.main.parse_or_exit({"run", "--ho=x"});
+  EXPECT_EQ(std::get<std::string>(*result.find("host")), "x");
+}
+
+TEST(HelpText, PercentSignsThatFormNoPlaceholderAreShownAsWritten) {
+  Parser parser("prog", "", true);
+  OptionSpec odd = option({"--odd"});
+  odd.help = "50% of 100%";
+  OptionSpec unknown = option({"--unknown"});
+  unknown.help = "%(nothing)s here";
+  OptionSpec known = option({"--known"});
+  known.help = "%(default)s, %(dest)r, %(prog)s, 100%%";
+  known.default_value = 7LL;
+  parser.add_group("G").add(std::move(odd)).add(std::move(unknown)).add(std::move(known));
+  const std::string help = parser.format_help(80);
+  EXPECT_NE(help.find("50% of 100%\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("%(nothing)s here\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("7, 'known', prog, 100%\n"), std::string::npos) << help;
+}
+
+}  // namespace
+}  // namespace cli
