@@ -1,23 +1,83 @@
 #pragma once
 // Defaults from the optional configuration file in the working directory: the log level,
 // and option values appended to the argument list as though typed.
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
+#include "ini/document.h"
+#include "run/constants.h"
 #include "run/log_file.h"
 
 namespace run {
 
 inline constexpr std::string_view DEFAULT_NAME_CONFIGURATION_FILE = "vellox_api_client.cfg";
+inline constexpr std::string_view ARG_SKIP_SSL_VERIFICATION = "skip_ssl_verification";
+
+inline constexpr std::string_view SECTION_LOGGING = "logging";
+inline constexpr std::string_view KEY_LOG_LEVEL = "log_level";
+inline constexpr std::string_view SECTION_ARGUMENTS = "arguments";
+
+// A configured default: the text of an ordinary option, or the state of a flag.
+using DefaultValue = std::variant<std::string, bool>;
+
+// Option names and their defaults in the order in which they are appended: the file's
+// order, with a flag that the file does not name added at the end.
+class Defaults {
+ public:
+  using Entry = std::pair<std::string, DefaultValue>;
+
+  // Replaces the value of `name` in place, or adds it at the end.
+  void set(const std::string& name, DefaultValue value);
+  const DefaultValue* find(std::string_view name) const;
+
+  std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  std::vector<Entry> entries_;
+};
 
 class ArgumentsConfiguration {
  public:
+  // Options that take no value: their default is a boolean word, and when true only the
+  // option's token is appended.
+  static constexpr std::array<std::string_view, 3> FLAG_ARGUMENTS = {
+      ARG_SKIP_SSL_VERIFICATION, ARG_COLOR_SHORT, ARG_COLOR_LONG};
+
+  // Reads the file when it is a readable regular file and logs what it found; a file that
+  // is missing, unreadable or refused leaves the configuration empty.
   explicit ArgumentsConfiguration(std::string file_name = std::string(DEFAULT_NAME_CONFIGURATION_FILE));
+
+  // Applies the configured log level; a level that is refused is logged and the level stays.
   void configure_logging(logging::Logger& logger);
+
+  // Appends every default whose option token is not already an item of the argument list,
+  // then turns the colour switch on when "-c" or "--color" stands in the list.
   void configure_defaults();
+
+  // The "arguments" entries as texts, with the three flags as booleans (always present).
+  Defaults defaults() const;
+
+  // The section's entries with those of DEFAULT, or nothing without content or section.
+  // A value that cannot be expanded is logged at ERROR and left out.
+  ini::Items get_section_items(std::string_view section) const;
+
+  // True when `key` is among `items` and its value is a true boolean word.
+  static bool get_boolean(const ini::Items& items, std::string_view key);
+
+  const std::optional<ini::Document>& config_parser() const { return _config_parser; }
 
  private:
   std::string _file_name;
+  std::optional<ini::Document> _config_parser;
+  // Values of credential keys as written in the file, kept only to mask them in messages.
+  std::vector<std::string> _credential_values;
 };
 
 }  // namespace run
