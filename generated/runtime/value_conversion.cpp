@@ -6,6 +6,7 @@
 
 #include "common/failures.h"
 #include "json/json.h"
+#include "json/utf8.h"
 
 namespace vellox::api {
 namespace {
@@ -153,6 +154,7 @@ std::string canonical_scalar_text(std::string_view text, ValueType type,
   std::string canonical;
   switch (type) {
     case ValueType::string:
+      if (utf8::find_fault(text)) refuse(place, text, "is not valid UTF-8");
       canonical = std::string(text);
       break;
     case ValueType::integer:

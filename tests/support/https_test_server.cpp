@@ -34,6 +34,19 @@ std::string RecordedRequest::header(std::string_view name) const {
   return {};
 }
 
+Reply make_reply(int status, std::string content_type, std::string body, HeaderList headers) {
+  Reply reply;
+  reply.status = status;
+  reply.content_type = std::move(content_type);
+  reply.body = std::move(body);
+  reply.headers = std::move(headers);
+  return reply;
+}
+
+// Marks an answer that must go out without a Content-Type header, which the library
+// would otherwise add; removed again after routing.
+constexpr const char* kNoContentTypeMark = "X-Vellox-Test-No-Content-Type";
+
 struct HttpsTestServer::Impl {
   SelfSignedCertificate certificate;
   httplib::SSLServer server{certificate.certificate_path().c_str(), certificate.key_path().c_str()};
@@ -64,7 +77,7 @@ struct HttpsTestServer::Impl {
       recorded.push_back(record);
       current = handler;
     }
-    Reply reply = current ? current(record) : Reply{200, "application/json", "{}", {}, {}, {}, {}};
+    Reply reply = current ? current(record) : make_reply(200, "application/json", "{}");
     if (reply.delay.count() > 0) owner.wait_or_stopping(reply.delay);
 
     response.status = reply.status;
@@ -85,6 +98,7 @@ struct HttpsTestServer::Impl {
       response.set_content(reply.body, reply.content_type.c_str());
     } else {
       response.body = std::move(reply.body);
+      response.set_header(kNoContentTypeMark, "1");
     }
   }
 };
@@ -100,6 +114,12 @@ HttpsTestServer::HttpsTestServer() : impl_(std::make_unique<Impl>()) {
   impl_->server.Patch(".*", route);
   impl_->server.Delete(".*", route);
   impl_->server.Options(".*", route);
+  impl_->server.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+    if (response.has_header(kNoContentTypeMark)) {
+      response.headers.erase(kNoContentTypeMark);
+      response.headers.erase("Content-Type");
+    }
+  });
   port_ = impl_->server.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the test server cannot bind to 127.0.0.1");
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });

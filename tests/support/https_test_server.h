@@ -41,6 +41,9 @@ struct Reply {
   std::chrono::milliseconds chunk_delay{0};
 };
 
+// A plain answer: status, content type (empty for none), body and extra headers.
+Reply make_reply(int status, std::string content_type, std::string body, HeaderList headers = {});
+
 using Handler = std::function<Reply(const RecordedRequest&)>;
 
 class HttpsTestServer {
