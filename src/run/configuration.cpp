@@ -183,11 +183,15 @@ ini::Items ArgumentsConfiguration::get_section_items(std::string_view section) c
     }
     return {};
   };
-  return _config_parser->items_lenient(section, [&](const std::string& key, const std::string& message) {
+  std::vector<std::pair<std::string, std::string>> refused;  // key, reason
+  ini::Items items = _config_parser->items_lenient(section, [&](const std::string& key, const std::string& message) {
     const bool hide = mentions_credential(key) || mentions_credential(raw_value(key));
-    LOG_ERROR("Option '%s' of section '%s' in '%s' is left out. Reason: %s", key, section, _file_name,
-              hide ? std::string(HIDDEN_REASON) : masked(message, _credential_values));
+    refused.emplace_back(key, hide ? std::string(HIDDEN_REASON) : masked(message, _credential_values));
   });
+  for (const auto& [key, reason] : refused) {
+    LOG_ERROR("Option '%s' of section '%s' in '%s' is left out. Reason: %s", key, section, _file_name, reason);
+  }
+  return items;
 }
 
 bool ArgumentsConfiguration::get_boolean(const ini::Items& items, std::string_view key) {
