@@ -11,15 +11,9 @@ namespace json {
 
 namespace {
 
-struct Position {
-  std::size_t chars;
-  std::size_t line;
-  std::size_t column;
-};
-
-Position locate(std::string_view document, std::size_t byte_offset) {
+ParseError::Location locate(std::string_view document, std::size_t byte_offset) {
   if (byte_offset > document.size()) byte_offset = document.size();
-  Position p{0, 1, 0};
+  ParseError::Location p{0, 1, 0};
   std::size_t chars_since_newline = 0;
   for (std::size_t i = 0; i < byte_offset; ++i) {
     const unsigned char c = static_cast<unsigned char>(document[i]);
@@ -35,7 +29,7 @@ Position locate(std::string_view document, std::size_t byte_offset) {
   return p;
 }
 
-std::string format_message(const std::string& reason, const Position& p) {
+std::string format_message(const std::string& reason, const ParseError::Location& p) {
   return reason + ": line " + std::to_string(p.line) + " column " + std::to_string(p.column) + " (char " +
          std::to_string(p.chars) + ")";
 }
@@ -368,12 +362,14 @@ class Parser {
 }  // namespace
 
 ParseError::ParseError(const std::string& reason, std::string_view document, std::size_t byte_offset)
-    : std::runtime_error(format_message(reason, locate(document, byte_offset))), reason_(reason) {
-  Position p = locate(document, byte_offset);
-  position_ = p.chars;
-  line_ = p.line;
-  column_ = p.column;
-}
+    : ParseError(reason, locate(document, byte_offset)) {}
+
+ParseError::ParseError(const std::string& reason, const Location& at)
+    : std::runtime_error(format_message(reason, at)),
+      reason_(reason),
+      position_(at.chars),
+      line_(at.line),
+      column_(at.column) {}
 
 ParseError::ParseError(const std::string& message) : std::runtime_error(message), reason_(message) {}
 

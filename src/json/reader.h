@@ -17,11 +17,17 @@ constexpr std::size_t MAX_NESTING_DEPTH = 1000;
 // Input that is not UTF-8 gives the decoder's message instead, with no position part.
 class ParseError : public std::runtime_error {
  public:
+  struct Location {
+    std::size_t chars;   // characters before the fault
+    std::size_t line;    // from 1
+    std::size_t column;  // from 1
+  };
   ParseError(const std::string& reason, std::string_view document, std::size_t byte_offset);
+  ParseError(const std::string& reason, const Location& at);
   explicit ParseError(const std::string& message);
 
   const std::string& reason() const { return reason_; }
-  std::size_t position() const { return position_; }  // characters before the fault
+  std::size_t position() const { return position_; }
   std::size_t line() const { return line_; }
   std::size_t column() const { return column_; }
 

@@ -24,7 +24,7 @@ class Value {
   Value(double d);
   template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  Value(T n) : Value(integer(static_cast<long long>(n))) {}
+  Value(T n) : data_(IntegerDigits{std::to_string(n)}) {}
   Value(std::string s);
   Value(std::string_view s);
   Value(const char* s);

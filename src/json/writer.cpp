@@ -29,69 +29,80 @@ void append_indent(std::string& out, std::size_t depth) {
   out.append(depth * 4, ' ');
 }
 
-void write(std::string& out, const Value& v, std::size_t depth);
+// Writes one value; the member order of objects is sorted in one scratch list shared
+// by all depths, so that no list is allocated per object.
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
 
-void write_array(std::string& out, const Value::Array& items, std::size_t depth) {
-  if (items.empty()) {
-    out += "[]";
-    return;
-  }
-  out.push_back('[');
-  bool first = true;
-  for (const Value& item : items) {
-    if (!first) out.push_back(',');
-    first = false;
-    append_indent(out, depth + 1);
-    write(out, item, depth + 1);
-  }
-  append_indent(out, depth);
-  out.push_back(']');
-}
-
-void write_object(std::string& out, const Value::Object& members, std::size_t depth) {
-  if (members.empty()) {
-    out += "{}";
-    return;
-  }
-  // Byte order of UTF-8 is code point order.
-  std::vector<const std::pair<std::string, Value>*> sorted;
-  sorted.reserve(members.size());
-  for (const auto& member : members) sorted.push_back(&member);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-  out.push_back('{');
-  bool first = true;
-  for (const auto* member : sorted) {
-    if (!first) out.push_back(',');
-    first = false;
-    append_indent(out, depth + 1);
-    append_json_string(out, member->first);
-    out += ": ";
-    write(out, member->second, depth + 1);
-  }
-  append_indent(out, depth);
-  out.push_back('}');
-}
-
-void write(std::string& out, const Value& v, std::size_t depth) {
-  switch (v.kind()) {
-    case Value::Kind::Null: out += "null"; return;
-    case Value::Kind::Bool: out += v.as_bool() ? "true" : "false"; return;
-    case Value::Kind::Integer: out += v.integer_digits(); return;
-    case Value::Kind::Double: {
-      if (const std::string* literal = v.out_of_range_literal()) {
-        out += *literal;
+  void write(const Value& v, std::size_t depth) {
+    switch (v.kind()) {
+      case Value::Kind::Null: out_ += "null"; return;
+      case Value::Kind::Bool: out_ += v.as_bool() ? "true" : "false"; return;
+      case Value::Kind::Integer: out_ += v.integer_digits(); return;
+      case Value::Kind::Double: {
+        if (const std::string* literal = v.out_of_range_literal()) {
+          out_ += *literal;
+          return;
+        }
+        const double d = v.as_double();
+        if (!std::isfinite(d)) throw vellox::InvalidValueError("Out of range float values are not JSON compliant");
+        append_float_repr(out_, d);
         return;
       }
-      double d = v.as_double();
-      if (!std::isfinite(d)) throw vellox::InvalidValueError("Out of range float values are not JSON compliant");
-      append_float_repr(out, d);
+      case Value::Kind::String: append_json_string(out_, v.as_string()); return;
+      case Value::Kind::Array: write_array(v.as_array(), depth); return;
+      case Value::Kind::Object: write_object(v.as_object(), depth); return;
+    }
+  }
+
+ private:
+  using Member = std::pair<std::string, Value>;
+
+  void write_array(const Value::Array& items, std::size_t depth) {
+    if (items.empty()) {
+      out_ += "[]";
       return;
     }
-    case Value::Kind::String: append_json_string(out, v.as_string()); return;
-    case Value::Kind::Array: write_array(out, v.as_array(), depth); return;
-    case Value::Kind::Object: write_object(out, v.as_object(), depth); return;
+    out_.push_back('[');
+    bool first = true;
+    for (const Value& item : items) {
+      if (!first) out_.push_back(',');
+      first = false;
+      append_indent(out_, depth + 1);
+      write(item, depth + 1);
+    }
+    append_indent(out_, depth);
+    out_.push_back(']');
   }
-}
+
+  void write_object(const Value::Object& members, std::size_t depth) {
+    if (members.empty()) {
+      out_ += "{}";
+      return;
+    }
+    // Byte order of UTF-8 is code point order.
+    const std::size_t base = scratch_.size();
+    for (const Member& member : members) scratch_.push_back(&member);
+    std::stable_sort(scratch_.begin() + static_cast<std::ptrdiff_t>(base), scratch_.end(),
+                     [](const Member* a, const Member* b) { return a->first < b->first; });
+    out_.push_back('{');
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      if (k > 0) out_.push_back(',');
+      const Member* member = scratch_[base + k];
+      append_indent(out_, depth + 1);
+      append_json_string(out_, member->first);
+      out_ += ": ";
+      write(member->second, depth + 1);
+    }
+    scratch_.resize(base);
+    append_indent(out_, depth);
+    out_.push_back('}');
+  }
+
+  std::string& out_;
+  std::vector<const Member*> scratch_;
+};
 
 }  // namespace
 
@@ -136,7 +147,7 @@ void append_json_string(std::string& out, std::string_view text) {
 
 std::string dump_pretty(const Value& v) {
   std::string out;
-  write(out, v, 0);
+  Writer(out).write(v, 0);
   return out;
 }
 

@@ -23,6 +23,7 @@ TEST(ValueTest, IntegerDigitsAreNormalisedLikePythonInt) {
   }
   EXPECT_EQ(Value::integer(-9223372036854775807LL - 1).integer_digits(), "-9223372036854775808");
   EXPECT_EQ(Value(42).integer_digits(), "42");
+  EXPECT_EQ(Value(18446744073709551615ULL).integer_digits(), "18446744073709551615");
 }
 
 TEST(ValueTest, IntegerRefusesNonDigits) {
