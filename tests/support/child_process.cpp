@@ -149,4 +149,13 @@ ChildProcessResult run_child_process(const ChildProcessOptions& options) {
   return result;
 }
 
+ChildProcessResult run_child_process(std::string program, std::vector<std::string> arguments,
+                                     std::string working_directory) {
+  ChildProcessOptions options;
+  options.program = std::move(program);
+  options.arguments = std::move(arguments);
+  options.working_directory = std::move(working_directory);
+  return run_child_process(options);
+}
+
 }  // namespace vellox::test

@@ -33,4 +33,8 @@ struct ChildProcessResult {
 // Throws std::runtime_error when the child cannot be started.
 ChildProcessResult run_child_process(const ChildProcessOptions& options);
 
+// The same with the inherited environment, no input and the default time limit.
+ChildProcessResult run_child_process(std::string program, std::vector<std::string> arguments,
+                                     std::string working_directory = {});
+
 }  // namespace vellox::test

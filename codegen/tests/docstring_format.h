@@ -1,0 +1,14 @@
+#pragma once
+// Checks that the docstrings of a generated catalogue have the layout the program's
+// docstring parser reads. Each function gives a list of problems, empty when all is well.
+#include <string>
+#include <vector>
+
+#include "generated/runtime/descriptors.h"
+
+namespace vellox::codegen::testing {
+
+std::vector<std::string> operation_docstring_problems(const api::OperationDesc& operation);
+std::vector<std::string> setter_docstring_problems(const api::ModelDesc& model, const api::FieldDesc& field);
+
+}  // namespace vellox::codegen::testing
