@@ -3,22 +3,36 @@
 // catalogue, runs the chosen command and ends the run with its outcome record.
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "catalogue/arguments_record.h"
+#include "catalogue/catalogue_maps.h"
+#include "catalogue/docstring_parser.h"
 #include "generated/runtime/descriptors.h"
 #include "run/invoker.h"
 #include "run/outcome_record.h"
 #include "run/parsers_manager.h"
 
-namespace catalogue {
-struct ArgumentsRecord;
-}  // namespace catalogue
-
 namespace run {
 
 class ApiCliClient {
  public:
-  // Makes the frame and adds one command per operation of the catalogue.
+  // Makes the frame and adds one command per operation of the catalogue: services in name
+  // order, the operations of each in name order.
   ApiCliClient();
+
+  // The operations of a service that become commands, in name order: names ending with
+  // FUNCTION_NAME_POSTFIX that are not among API_METHODS_WITH_KNOWN_BUGS.
+  static std::vector<std::pair<std::string_view, const vellox::api::OperationDesc*>> api_mehtods_of_service(
+      const vellox::api::ServiceDesc& api_service_cls);
+
+  // The arguments record of an operation from its documented parameters: the first
+  // parameter whose type names a model of `models` is the body, every other one that is
+  // not skipped ("async" type, paging names) is a query argument.
+  static catalogue::ArgumentsRecord prepare_arguments_for_parser(
+      const std::vector<catalogue::ParamRecord>& params_list,
+      const catalogue::ModelMap& models = catalogue::DICT_API_MODELS);
 
   // Parses the argument list, runs the chosen command and ends the process with its
   // outcome record; every failure on the way becomes a record of its kind.

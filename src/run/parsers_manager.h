@@ -5,6 +5,11 @@
 #include <string_view>
 
 #include "cli/parser.h"
+#include "run/invoker.h"
+
+namespace catalogue {
+struct ArgumentsRecord;
+}  // namespace catalogue
 
 namespace run {
 
@@ -16,6 +21,23 @@ class ParsersManager {
 
   // Gives `parent_parser` the "Optional Arguments" group: -c/--color and -h/--help.
   void add_optional_arguments(cli::Parser& parent_parser);
+
+  // Gives `parent_parser` the "Connection Arguments" group: --host, --skip_ssl_verification
+  // and --request_timeout.
+  void add_connection_arguments(cli::Parser& parent_parser);
+
+  // Gives `parent_parser` the "API Arguments" group: --api_version and --media_type, whose
+  // help names the operation's default media type.
+  void add_api_arguments(cli::Parser& parent_parser, std::string_view api_method_name);
+
+  // Gives `parent_parser` the "Authentication Arguments" group: --access_token.
+  void add_authentication_arguments(cli::Parser& parent_parser);
+
+  // Adds the command of one operation (`api_method_name` with its suffix) with its help
+  // line, description, option groups and its invoker as the default entry `func`.
+  void add_command(std::string_view api_method_name, const catalogue::ArgumentsRecord& arguments_dict,
+                   std::string help_text, std::string description, Invoker invoker,
+                   bool add_authentication_arguments = true);
 
   // Parses the argument list (after the program name); help and usage errors end the
   // process inside.
