@@ -1,0 +1,124 @@
+// The running vellox_demo_server over HTTPS: its certificate, the refusals a strict
+// server gives, file answers, large reports, and a clean stop.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "demo_server_process.h"
+#include "generated/runtime/catalogue.h"
+#include "json/json.h"
+#include "support/self_signed_certificate.h"
+
+namespace vellox::demo::test {
+namespace {
+
+const std::string kAccept = "application/json; version=" + std::string(api::API_VERSION);
+
+std::string settings_file() { return std::string(VELLOX_SOURCE_DIR) + "/demo/demo_server.cfg"; }
+
+std::unique_ptr<httplib::SSLClient> client_for(const DemoServerProcess& server) {
+  auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", server.port());
+  client->set_ca_cert_path(server.certificate_path().c_str());
+  client->enable_server_certificate_verification(true);
+  return client;
+}
+
+std::string sign_in(httplib::SSLClient& client, const std::string& user, const std::string& password) {
+  const auto answer = client.Post("/api/token/", {{"Accept", kAccept}},
+                                  R"({"username": ")" + user + R"(", "password": ")" + password + "\"}",
+                                  "application/json");
+  if (!answer || answer->status != 200) return {};
+  return json::parse(answer->body).find("access_token")->as_string();
+}
+
+TEST(DemoServerProgram, ServesTheStrictApiOverVerifiedHttps) {
+  DemoServerProcess server({"--user", "tester", "--password", "pw-1"});
+  ASSERT_TRUE(std::filesystem::is_regular_file(server.certificate_path()));
+  auto client = client_for(server);
+
+  // The certificate verifies for 127.0.0.1, and the sign-in comes from the options.
+  EXPECT_TRUE(sign_in(*client, "tester", "wrong").empty());
+  const std::string token = sign_in(*client, "tester", "pw-1");
+  ASSERT_FALSE(token.empty()) << "no token over a verified connection (verify result "
+                               << client->get_openssl_verify_result() << ")";
+  const httplib::Headers authorised{{"Accept", kAccept}, {"Authorization", "Bearer " + token}};
+
+  const auto no_token = client->Get("/api/policies/", {{"Accept", kAccept}});
+  ASSERT_TRUE(no_token);
+  EXPECT_EQ(no_token->status, 401);
+
+  const auto old_version = client->Get("/api/policies/", {{"Accept", "application/json; version=1.0"},
+                                                          {"Authorization", "Bearer " + token}});
+  ASSERT_TRUE(old_version);
+  EXPECT_EQ(old_version->status, 406);
+
+  const auto bad_body = client->Post("/api/users/", authorised,
+                                     R"({"username": "x", "email": "x@example.com", "password": "p", "role": "boss"})",
+                                     "application/json");
+  ASSERT_TRUE(bad_body);
+  EXPECT_EQ(bad_body->status, 400);
+  const json::Value refusal = json::parse(bad_body->body);
+  EXPECT_EQ(refusal.find("errors")->as_array().front().find("field")->as_string(), "role") << bad_body->body;
+
+  const auto unknown = client->Get("/api/accounts/404/", authorised);
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->status, 404);
+
+  const auto report = client->Get("/api/reports/usage/", {{"Accept", "text/csv; version=" + std::string(api::API_VERSION)},
+                                                          {"Authorization", "Bearer " + token}});
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->status, 200);
+  EXPECT_EQ(report->get_header_value("Content-Type"), "text/csv");
+  EXPECT_EQ(report->get_header_value("Content-Disposition").rfind("attachment; filename=\"usage_report_", 0), 0U);
+  EXPECT_EQ(report->body.rfind("date,account,protected_resources,", 0), 0U);
+
+  const auto archive = client->Get("/api/system/support_logs/", authorised);
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(archive->status, 200);
+  EXPECT_EQ(archive->get_header_value("Content-Type"), "application/zip");
+  EXPECT_EQ(archive->body.substr(0, 4), std::string("PK\x03\x04", 4));
+  EXPECT_NE(archive->get_header_value("Content-Disposition").find(".zip\""), std::string::npos);
+
+  const std::string folder = std::filesystem::path(server.certificate_path()).parent_path().string();
+  EXPECT_EQ(server.stop(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "the certificate's folder is left behind";
+}
+
+TEST(DemoServerProgram, LargeReportsAndAGivenCertificate) {
+  vellox::test::SelfSignedCertificate identity;
+  DemoServerProcess server({"--config", settings_file(), "--cert", identity.certificate_path(), "--key",
+                            identity.key_path(), "--csv-report-bytes", "3000000"});
+  EXPECT_EQ(server.certificate_path(), identity.certificate_path());
+  auto client = client_for(server);
+
+  std::ifstream stream(settings_file());
+  std::string line;
+  std::string user;
+  std::string password;
+  while (std::getline(stream, line)) {
+    if (line.rfind("user = ", 0) == 0) user = line.substr(7);
+    if (line.rfind("password = ", 0) == 0) password = line.substr(11);
+  }
+  const std::string token = sign_in(*client, user, password);
+  ASSERT_FALSE(token.empty()) << "the sign-in of demo_server.cfg is refused";
+
+  const auto report = client->Get("/api/reports/audit/", {{"Accept", "text/csv; version=" + std::string(api::API_VERSION)},
+                                                          {"Authorization", "Bearer " + token}});
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->status, 200);
+  EXPECT_GE(report->body.size(), 3000000U);
+  EXPECT_LT(report->body.size(), 3000000U + (1U << 19));
+  EXPECT_EQ(report->body.rfind("time,username,action,object,detail\r\n", 0), 0U);
+  EXPECT_EQ(report->body.substr(report->body.size() - 2), "\r\n");
+  EXPECT_EQ(server.stop(), 0);
+}
+
+TEST(DemoServerProgram, RefusesAnUnusableCommandLine) {
+  EXPECT_THROW(DemoServerProcess({"--port", "none"}), std::runtime_error);
+  EXPECT_THROW(DemoServerProcess({"--config", "/nonexistent/demo_server.cfg"}), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace vellox::demo::test
