@@ -39,17 +39,28 @@ std::string pcre2_message(int code) {
 
 }  // namespace
 
-struct Regex::Compiled {
+namespace detail {
+
+struct CompiledPattern {
   std::string pattern;
   Mode mode;
   pcre2_code* code = nullptr;
   std::size_t group_slots = 1;
   std::vector<std::pair<std::string, std::size_t>> names;
 
-  ~Compiled() { pcre2_code_free(code); }
+  ~CompiledPattern() { pcre2_code_free(code); }
+
+  std::optional<std::size_t> group_index(std::string_view name) const {
+    for (const auto& [group_name, index] : names) {
+      if (group_name == name) return index;
+    }
+    return std::nullopt;
+  }
 };
 
-Regex::Regex(std::string_view pattern, Mode mode) : compiled_(std::make_unique<Compiled>()) {
+}  // namespace detail
+
+Regex::Regex(std::string_view pattern, Mode mode) : compiled_(std::make_unique<detail::CompiledPattern>()) {
   compiled_->pattern.assign(pattern);
   compiled_->mode = mode;
 
@@ -101,12 +112,7 @@ std::string_view Regex::pattern() const { return compiled_->pattern; }
 Mode Regex::mode() const { return compiled_->mode; }
 std::size_t Regex::group_count() const { return compiled_->group_slots - 1; }
 
-std::optional<std::size_t> Regex::group_index(std::string_view name) const {
-  for (const auto& [group_name, index] : compiled_->names) {
-    if (group_name == name) return index;
-  }
-  return std::nullopt;
-}
+std::optional<std::size_t> Regex::group_index(std::string_view name) const { return compiled_->group_index(name); }
 
 std::optional<Match> Regex::run(std::string_view text, std::size_t pos, unsigned options) const {
   if (pos > text.size()) return std::nullopt;
@@ -118,7 +124,7 @@ std::optional<Match> Regex::run(std::string_view text, std::size_t pos, unsigned
     throw std::runtime_error("regular expression '" + compiled_->pattern +
                              "' failed: " + pcre2_message(rc));
   }
-  Match match(*this, text, compiled_->group_slots);
+  Match match(*compiled_, text, compiled_->group_slots);
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
   // Groups beyond the highest one that took part are not set in the ovector.
   std::size_t set_slots = static_cast<std::size_t>(rc);
@@ -154,8 +160,8 @@ std::vector<Match> Regex::find_all(std::string_view text) const {
   return matches;
 }
 
-Match::Match(const Regex& regex, std::string_view subject, std::size_t group_slots)
-    : regex_(&regex), subject_(subject), group_slots_(group_slots) {
+Match::Match(const detail::CompiledPattern& pattern, std::string_view subject, std::size_t group_slots)
+    : pattern_(&pattern), subject_(subject), group_slots_(group_slots) {
   if (group_slots > kInlineSlots) extra_offsets_.resize(2 * (group_slots - kInlineSlots));
 }
 
@@ -170,7 +176,7 @@ std::size_t& Match::offset_ref(std::size_t i) {
 std::optional<std::string_view> Match::group(std::size_t index) const {
   if (index >= group_slots_) {
     throw std::out_of_range("no group " + std::to_string(index) + " in regular expression '" +
-                            std::string(regex_->pattern()) + "'");
+                            pattern_->pattern + "'");
   }
   std::size_t begin = offset(2 * index);
   if (begin == static_cast<std::size_t>(PCRE2_UNSET)) return std::nullopt;
@@ -178,10 +184,10 @@ std::optional<std::string_view> Match::group(std::size_t index) const {
 }
 
 std::optional<std::string_view> Match::group(std::string_view name) const {
-  std::optional<std::size_t> index = regex_->group_index(name);
+  std::optional<std::size_t> index = pattern_->group_index(name);
   if (!index) {
     throw std::out_of_range("no group '" + std::string(name) + "' in regular expression '" +
-                            std::string(regex_->pattern()) + "'");
+                            pattern_->pattern + "'");
   }
   return group(*index);
 }

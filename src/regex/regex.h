@@ -33,9 +33,13 @@ namespace rx {
 enum class Mode { unicode, bytes };
 
 class Regex;
+namespace detail {
+struct CompiledPattern;
+}
 
 // One match of a Regex in a subject text. Offsets are byte offsets into the subject.
-// A Match refers to its subject and to its Regex; both must outlive it.
+// A Match refers to its subject and to the compiled pattern of its Regex; the subject and
+// the Regex (or the Regex it was moved to) must outlive it.
 class Match {
  public:
   // The text of a group; group 0 is the whole match. Absent when the group did not take
@@ -53,11 +57,11 @@ class Match {
  private:
   friend class Regex;
   static constexpr std::size_t kInlineSlots = 8;
-  Match(const Regex& regex, std::string_view subject, std::size_t group_slots);
+  Match(const detail::CompiledPattern& pattern, std::string_view subject, std::size_t group_slots);
   std::size_t offset(std::size_t i) const;
   std::size_t& offset_ref(std::size_t i);
 
-  const Regex* regex_;
+  const detail::CompiledPattern* pattern_;
   std::string_view subject_;
   std::size_t group_slots_;  // groups including group 0
   std::array<std::size_t, 2 * kInlineSlots> inline_offsets_{};
@@ -104,11 +108,9 @@ class Regex {
   std::optional<std::size_t> group_index(std::string_view name) const;
 
  private:
-  friend class Match;
-  struct Compiled;
   std::optional<Match> run(std::string_view text, std::size_t pos, unsigned options) const;
   std::optional<Match> next_match(std::string_view text, std::size_t pos, bool after_empty) const;
-  std::unique_ptr<Compiled> compiled_;
+  std::unique_ptr<detail::CompiledPattern> compiled_;
 };
 
 }  // namespace rx

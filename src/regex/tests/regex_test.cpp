@@ -93,12 +93,14 @@ TEST(Regex, ManyGroupsBeyondTheInlineStorage) {
   EXPECT_EQ(copy.group(12), "1");
 }
 
-TEST(Regex, MovedRegexKeepsWorking) {
+TEST(Regex, MovedRegexKeepsWorkingAndKeepsItsMatchesValid) {
   Regex first("(?P<d>[0-9])");
+  auto before = first.search("x7");
   Regex second = std::move(first);
-  auto m = second.search("x7");
-  ASSERT_TRUE(m);
-  EXPECT_EQ(m->group("d"), "7");
+  auto after = second.search("x8");
+  ASSERT_TRUE(before && after);
+  EXPECT_EQ(before->group("d"), "7");
+  EXPECT_EQ(after->group("d"), "8");
 }
 
 }  // namespace
