@@ -1,18 +1,26 @@
-// The invoker of a command: runs its operation against the server.
-#include <stdexcept>
+// Binds the invoker of each command and answers whether a command's answer is a file.
+#include <memory>
+#include <utility>
 
+#include "catalogue/arguments_record.h"
+#include "request/attachment_response.h"
+#include "request/request_invoker.h"
 #include "run/api_cli_client.h"
 
 namespace run {
 
-bool ApiCliClient::is_attachment_expected_in_response(const vellox::api::OperationDesc&, std::string_view) const {
-  throw std::logic_error("attachment handling is not built yet");
+bool ApiCliClient::is_attachment_expected_in_response(const vellox::api::OperationDesc& operation,
+                                                      std::string_view media_type) const {
+  return request::is_attachment_expected_in_response(operation.name, media_type);
 }
 
-Invoker ApiCliClient::make_invoker(const vellox::api::ServiceDesc&, const vellox::api::OperationDesc&,
-                                   std::shared_ptr<const catalogue::ArgumentsRecord>) const {
-  return [](const cli::ParseResult&) -> outcome::OutcomeRecord {
-    throw std::runtime_error("running commands is not built yet");
+Invoker ApiCliClient::make_invoker(const vellox::api::ServiceDesc& service, const vellox::api::OperationDesc& operation,
+                                   std::shared_ptr<const catalogue::ArgumentsRecord> arguments) const {
+  // The descriptors are constant tables of the generated client and live as long as the
+  // process; the arguments record is shared with the command that carries the invoker.
+  return [service = &service, operation = &operation,
+          arguments = std::move(arguments)](const cli::ParseResult& parse_result) -> outcome::OutcomeRecord {
+    return request::invoke_operation(*service, *operation, *arguments, parse_result);
   };
 }
 
