@@ -1,0 +1,221 @@
+// The program run as a child process in a directory that holds a configuration file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/child_process.h"
+#include "support/https_test_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view MAGENTA = "\x1b[0;35m";
+constexpr std::string_view YELLOW = "\x1b[0;33m";
+constexpr std::string_view NO_COLOR = "\x1b[0m";
+
+struct LogLine {
+  std::string level;
+  std::string message;
+};
+
+class ConfiguredProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::temp_directory_path() /
+                 ("vellox_config_program_test_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  void write_configuration(const std::string& text) const {
+    std::ofstream out(directory_ / "vellox_api_client.cfg", std::ios::binary);
+    out << text;
+  }
+
+  vellox::test::ChildProcessResult run(const std::vector<std::string>& arguments) const {
+    vellox::test::ChildProcessOptions options;
+    options.program = VELLOX_API_CLIENT_PROGRAM;
+    options.arguments = arguments;
+    options.working_directory = directory_.string();
+    return vellox::test::run_child_process(options);
+  }
+
+  std::vector<LogLine> log_lines() const {
+    std::ifstream in(directory_ / "vellox_api_client.log", std::ios::binary);
+    std::vector<LogLine> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t level_start = line.find("] ");
+      const std::size_t level_end = line.find(":  ", level_start);
+      const std::size_t message_start = line.find(")  ", level_end);
+      if (level_start == std::string::npos || level_end == std::string::npos ||
+          message_start == std::string::npos) {
+        continue;  // a message that goes on over several lines
+      }
+      lines.push_back({line.substr(level_start + 2, level_end - level_start - 2), line.substr(message_start + 3)});
+    }
+    return lines;
+  }
+
+  void remove_log() const { fs::remove(directory_ / "vellox_api_client.log"); }
+
+  fs::path directory_;
+};
+
+TEST_F(ConfiguredProgramTest, EmptyCommandLineShowsTheMainHelpWhateverTheFileHolds) {
+  const char* files[] = {
+      "[arguments]\nhost = vellox.example\naccess_token = t0k\nrequest_timeout = 5\n",
+      "[arguments]\nno_command_has_this = 1\nskip_ssl_verification = yes\n",
+      "[logging]\nlog_level = CRITICAL\n",
+      "[logging]\nlog_level = debug\n",
+      "host = before any section\n",
+      "[arguments]\nhost = %(missing)s\n",
+      "[arguments]\nhost = caf\xe9\n",
+  };
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    write_configuration(file);
+    const vellox::test::ChildProcessResult result = run({});
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_NE(result.standard_output.find("Optional Arguments"), std::string::npos) << result.standard_output;
+    EXPECT_NE(result.standard_output.find("API commands"), std::string::npos) << result.standard_output;
+    EXPECT_EQ(result.standard_output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(result.standard_error, "");
+  }
+}
+
+TEST_F(ConfiguredProgramTest, RequestLineShowsTheAppendedDefaultsAfterTheHelpOption) {
+  write_configuration("[arguments]\nhost = vellox.example\naccess_token = t0k\nc = no\n");
+  const vellox::test::ChildProcessResult result = run({});
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_status, 0);
+  std::vector<std::string> messages;
+  for (const LogLine& line : log_lines()) messages.push_back(line.message);
+  ASSERT_GE(messages.size(), 3u);
+  EXPECT_EQ(messages[0], "*** CLI::Start*** ");
+  EXPECT_EQ(messages[1], "Load 'vellox_api_client.cfg'");
+  EXPECT_EQ(messages[2],
+            "Request: ['" VELLOX_API_CLIENT_PROGRAM
+            "', '-h', '--host', 'vellox.example', '--access_token', '********']");
+}
+
+TEST_F(ConfiguredProgramTest, ColourFlagInTheFileColoursTheHelpTitles) {
+  for (const char* file : {"[arguments]\nc = yes\n", "[arguments]\ncolor = TRUE\n"}) {
+    SCOPED_TRACE(file);
+    write_configuration(file);
+    const vellox::test::ChildProcessResult result = run({});
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_status, 0);
+    const std::string& out = result.standard_output;
+    EXPECT_NE(out.find(std::string(YELLOW) + "Optional Arguments" + std::string(NO_COLOR)), std::string::npos)
+        << out;
+    EXPECT_NE(out.find(std::string(MAGENTA) + "API commands" + std::string(NO_COLOR)), std::string::npos) << out;
+  }
+  write_configuration("[arguments]\nc = no\ncolor = not a word\n");
+  const vellox::test::ChildProcessResult plain = run({});
+  EXPECT_EQ(plain.standard_output.find('\x1b'), std::string::npos) << plain.standard_output;
+}
+
+TEST_F(ConfiguredProgramTest, ConfiguredLevelAppliesAfterTheConfigurationLines) {
+  write_configuration("[logging]\nlog_level = ERROR\n[arguments]\nhost = h\n");
+  ASSERT_TRUE(run({}).exited);
+  std::vector<LogLine> lines = log_lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].message, "*** CLI::Start*** ");
+  EXPECT_EQ(lines[1].level, "INFO");
+  EXPECT_EQ(lines[1].message, "Load 'vellox_api_client.cfg'");
+
+  remove_log();
+  write_configuration("[logging]\nlog_level = debug\n");
+  const vellox::test::ChildProcessResult result = run({});
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_status, 0);
+  lines = log_lines();
+  int errors = 0;
+  bool request_logged = false;
+  for (const LogLine& line : lines) {
+    if (line.level == "ERROR") {
+      ++errors;
+      EXPECT_EQ(line.message, "Failed to configure logger. Reason: Unknown level: 'debug'");
+    }
+    EXPECT_NE(line.level, "DEBUG") << line.message;  // the level stays INFO
+    if (line.message.rfind("Request: ", 0) == 0) request_logged = true;
+  }
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(request_logged);
+}
+
+// The defaults below stand for everything a command needs, so typing its name is enough.
+std::string connection_defaults(const vellox::test::HttpsTestServer& server, const std::string& more = "") {
+  return "[arguments]\nhost = " + server.host() +
+         "\nskip_ssl_verification = yes\nrequest_timeout = 20\naccess_token = t0k\n" + more;
+}
+
+TEST_F(ConfiguredProgramTest, ACommandRunsWithOnlyItsNameTyped) {
+  vellox::test::HttpsTestServer server;
+  server.set_handler([](const vellox::test::RecordedRequest&) {
+    return vellox::test::make_reply(200, "application/json", "[]");
+  });
+  write_configuration(connection_defaults(server));
+  const vellox::test::ChildProcessResult result = run({"accounts_list"});
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.exit_status, 200) << result.standard_error;
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_NE(result.standard_error.find("\"status\": 200"), std::string::npos) << result.standard_error;
+  const std::vector<vellox::test::RecordedRequest> requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].path.rfind("/api/accounts", 0), 0u) << requests[0].path;
+  EXPECT_EQ(requests[0].header("Authorization"), "Bearer t0k");
+
+  // The flag from the file is what lets the self-signed certificate pass.
+  write_configuration("[arguments]\nhost = " + server.host() + "\nskip_ssl_verification = no\naccess_token = t0k\n");
+  const vellox::test::ChildProcessResult verified = run({"accounts_list"});
+  ASSERT_TRUE(verified.exited);
+  EXPECT_NE(verified.exit_status, 200);
+  EXPECT_EQ(server.request_count(), 1u);
+}
+
+TEST_F(ConfiguredProgramTest, HostTypedAsItsOwnItemWinsJoinedToItsValueItLoses) {
+  vellox::test::HttpsTestServer configured;
+  vellox::test::HttpsTestServer typed;
+  write_configuration(connection_defaults(configured));
+
+  ASSERT_TRUE(run({"accounts_list", "--host", typed.host()}).exited);
+  EXPECT_EQ(typed.request_count(), 1u);
+  EXPECT_EQ(configured.request_count(), 0u);
+
+  // Joined by an equals sign the option does not count as typed: the appended default,
+  // standing later, is the value that is used.
+  ASSERT_TRUE(run({"accounts_list", "--host=" + typed.host()}).exited);
+  EXPECT_EQ(typed.request_count(), 1u);
+  EXPECT_EQ(configured.request_count(), 1u);
+}
+
+TEST_F(ConfiguredProgramTest, ADefaultThatTheCommandLacksIsAUsageError) {
+  vellox::test::HttpsTestServer server;
+  const std::string login = "[arguments]\nhost = " + server.host() +
+                            "\nskip_ssl_verification = yes\nusername = admin\npassword = pw\n";
+  write_configuration(login + "access_token = t0k\n");
+  const vellox::test::ChildProcessResult refused = run({"token_create"});
+  ASSERT_TRUE(refused.exited);
+  EXPECT_EQ(refused.exit_status, 2);
+  EXPECT_NE(refused.standard_error.find("--access_token"), std::string::npos) << refused.standard_error;
+  EXPECT_EQ(server.request_count(), 0u);
+
+  // Without the token's default the same command runs.
+  write_configuration(login);
+  const vellox::test::ChildProcessResult accepted = run({"token_create"});
+  ASSERT_TRUE(accepted.exited);
+  EXPECT_EQ(accepted.exit_status, 200) << accepted.standard_error;
+  EXPECT_EQ(server.request_count(), 1u);
+}
+
+}  // namespace
