@@ -50,8 +50,11 @@ inline std::string read_all(const std::string& path) {
 
 // Feeds the records to `python3 script` and returns the records it writes back.
 inline std::vector<Record> run(const std::string& script, const std::vector<Record>& inputs) {
-  char in_path[] = "/tmp/vellox_oracle_in_XXXXXX";
-  char out_path[] = "/tmp/vellox_oracle_out_XXXXXX";
+  // Scratch files live in the build folder.
+  std::string in_template = std::string(VELLOX_BINARY_DIR) + "/oracle_in_XXXXXX";
+  std::string out_template = std::string(VELLOX_BINARY_DIR) + "/oracle_out_XXXXXX";
+  char* in_path = in_template.data();
+  char* out_path = out_template.data();
   int in_fd = mkstemp(in_path);
   int out_fd = mkstemp(out_path);
   if (in_fd < 0 || out_fd < 0) throw std::runtime_error("cannot create oracle files");
@@ -64,7 +67,8 @@ inline std::vector<Record> run(const std::string& script, const std::vector<Reco
       in << '\n';
     }
   }
-  std::string command = std::string(VELLOX_PYTHON) + " '" + script + "' < '" + in_path + "' > '" + out_path + "'";
+  std::string command =
+      std::string(VELLOX_PYTHON) + " '" + script + "' < '" + in_template + "' > '" + out_template + "'";
   int status = std::system(command.c_str());
   std::string output = read_all(out_path);
   std::remove(in_path);
