@@ -32,8 +32,13 @@ void ApiCliClient::invoke() {
 
 void ApiCliClient::output_and_exit(const outcome::OutcomeRecord& record, std::string_view color) const {
   const int status = record.status;
-  const std::string text =
-      outcome::has_json_form(record) ? outcome::render_json(record) : outcome::render_plain(record);
+  std::string text;
+  try {
+    text = outcome::has_json_form(record) ? outcome::render_json(record) : outcome::render_plain(record);
+  } catch (const std::exception&) {
+    // A record without a JSON form is written in its plain rendering instead.
+    text = outcome::render_plain(record);
+  }
   LOG_INFO("Response: %s", outcome::render_plain_masked(record));
   LOG_INFO("*** CLI::End ***");
   const std::string shown = colors::color_message(text, color);

@@ -10,8 +10,12 @@ namespace run {
 namespace {
 
 std::string main_description() {
-  std::string text(MAIN_PARSER_DESCRIPTION);
-  text.replace(text.find("{}"), 2, vellox::api::API_VERSION);
+  const std::size_t field = MAIN_PARSER_DESCRIPTION.find("{}");
+  std::string text;
+  text.reserve(MAIN_PARSER_DESCRIPTION.size() + vellox::api::API_VERSION.size());
+  text.append(MAIN_PARSER_DESCRIPTION.substr(0, field));
+  text.append(vellox::api::API_VERSION);
+  text.append(MAIN_PARSER_DESCRIPTION.substr(field + 2));
   return text;
 }
 
