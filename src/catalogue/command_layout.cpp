@@ -62,6 +62,20 @@ std::string replaced(std::string_view text, std::string_view field, std::string_
   return out;
 }
 
+// The help texts that every command repeats, filled in once per process.
+struct FixedHelpTexts {
+  std::string request_timeout =
+      replaced(HELP_REQUEST_TIMEOUT, "{timeout}", std::to_string(catalogue::DEFAULT_ARGUMENT_VALUE_TIMEOUT));
+  std::string api_version = replaced(HELP_API_VERSION, "{}", vellox::api::API_VERSION);
+  std::string media_type_json = replaced(HELP_MEDIA_TYPE, "{}", outcome::ARGUMENT_VALUE_MEDIA_TYPE_JSON);
+  std::string media_type_csv = replaced(HELP_MEDIA_TYPE, "{}", outcome::ARGUMENT_VALUE_MEDIA_TYPE_CSV);
+};
+
+const FixedHelpTexts& fixed_help_texts() {
+  static const FixedHelpTexts texts;
+  return texts;
+}
+
 cli::OptionSpec option(std::string_view name, std::string help, bool required = false) {
   cli::OptionSpec spec;
   spec.tokens.push_back(generate_argument(name));
@@ -89,22 +103,18 @@ void ParsersManager::add_connection_arguments(cli::Parser& parent_parser) {
   skip.kind = cli::Kind::StoreTrue;
   skip.default_value = false;
   group.add(std::move(skip));
-  cli::OptionSpec timeout = option(
-      ARG_REQUEST_TIMEOUT,
-      replaced(HELP_REQUEST_TIMEOUT, "{timeout}", std::to_string(catalogue::DEFAULT_ARGUMENT_VALUE_TIMEOUT)));
+  cli::OptionSpec timeout = option(ARG_REQUEST_TIMEOUT, fixed_help_texts().request_timeout);
   timeout.default_value = catalogue::DEFAULT_ARGUMENT_VALUE_TIMEOUT;
   group.add(std::move(timeout));
 }
 
 void ParsersManager::add_api_arguments(cli::Parser& parent_parser, std::string_view api_method_name) {
   cli::Group& group = parent_parser.add_group(colors::color_message(TITLE_API_ARGUMENTS, colors::MAGENTA));
-  cli::OptionSpec version = option(ARG_API_VERSION, replaced(HELP_API_VERSION, "{}", vellox::api::API_VERSION));
+  cli::OptionSpec version = option(ARG_API_VERSION, fixed_help_texts().api_version);
   version.default_value = std::string(vellox::api::API_VERSION);
   group.add(std::move(version));
-  const std::string_view media_type = catalogue::has_media_type_csv(api_method_name)
-                                          ? outcome::ARGUMENT_VALUE_MEDIA_TYPE_CSV
-                                          : outcome::ARGUMENT_VALUE_MEDIA_TYPE_JSON;
-  group.add(option(ARG_MEDIA_TYPE, replaced(HELP_MEDIA_TYPE, "{}", media_type)));
+  group.add(option(ARG_MEDIA_TYPE, catalogue::has_media_type_csv(api_method_name) ? fixed_help_texts().media_type_csv
+                                                                                 : fixed_help_texts().media_type_json));
 }
 
 void ParsersManager::add_authentication_arguments(cli::Parser& parent_parser) {
