@@ -6,6 +6,7 @@
 #include "cli/text_wrap.h"
 #include "cli/unicode_text.h"
 #include "cli/usage_text.h"
+#include "cli/value_text.h"
 
 namespace cli {
 
@@ -61,33 +62,37 @@ std::string finish_screen(const std::string& body) {
   return out.substr(first, last - first + 1) + "\n";
 }
 
+std::string text_form(const std::string& text, bool quoted) { return quoted ? quote_text(text) : text; }
+
 PlaceholderLookup option_placeholders(const OptionSpec& option, const std::string& prog) {
-  return [&option, &prog](std::string_view name) -> std::optional<Value> {
-    if (name == "prog") return Value(prog);
-    if (name == "dest") return Value(option.dest);
-    if (name == "help") return Value(option.help);
-    if (name == "required") return Value(option.required);
-    if (name == "option_strings") return Value(option.tokens);
-    if (name == "metavar" || name == "type" || name == "choices") return Value();
-    if (name == "const") return option.kind == Kind::StoreTrue ? Value(true) : Value();
+  return [&option, &prog](std::string_view name, bool quoted) -> std::optional<std::string> {
+    if (name == "prog") return text_form(prog, quoted);
+    if (name == "dest") return text_form(option.dest, quoted);
+    if (name == "help") return text_form(option.help, quoted);
+    if (name == "required") return std::string(option.required ? "True" : "False");
+    if (name == "option_strings") return quote_list(option.tokens);
+    if (name == "metavar" || name == "type" || name == "choices") return std::string("None");
+    if (name == "const") return std::string(option.kind == Kind::StoreTrue ? "True" : "None");
     if (name == "nargs") {
-      if (is_flag(option)) return Value(0LL);
-      return option.zero_or_more ? Value(std::string("*")) : Value();
+      if (is_flag(option)) return std::string("0");
+      return option.zero_or_more ? text_form("*", quoted) : std::string("None");
     }
-    if (name == "default" && option.kind != Kind::Help) return option.default_value;
+    if (name == "default" && option.kind != Kind::Help) {
+      return quoted ? describe_value(option.default_value) : display_value(option.default_value);
+    }
     return std::nullopt;
   };
 }
 
 PlaceholderLookup command_placeholders(const std::string& command, const std::string& help, const std::string& prog) {
-  return [&command, &help, &prog](std::string_view name) -> std::optional<Value> {
-    if (name == "prog") return Value(prog);
-    if (name == "dest" || name == "metavar") return Value(command);
-    if (name == "help") return Value(help);
-    if (name == "required") return Value(false);
-    if (name == "option_strings") return Value(std::vector<std::string>());
+  return [&command, &help, &prog](std::string_view name, bool quoted) -> std::optional<std::string> {
+    if (name == "prog") return text_form(prog, quoted);
+    if (name == "dest" || name == "metavar") return text_form(command, quoted);
+    if (name == "help") return text_form(help, quoted);
+    if (name == "required") return std::string("False");
+    if (name == "option_strings") return std::string("[]");
     if (name == "default" || name == "const" || name == "type" || name == "choices" || name == "nargs") {
-      return Value();
+      return std::string("None");
     }
     return std::nullopt;
   };
@@ -186,8 +191,8 @@ std::string HelpFormatter::description_block() const {
   std::string text = parser_.description_;
   if (text.find("%(prog)") != std::string::npos) {
     const std::string& prog = parser_.prog_;
-    text = expand_placeholders(text, [&prog](std::string_view name) -> std::optional<Value> {
-      if (name == "prog") return Value(prog);
+    text = expand_placeholders(text, [&prog](std::string_view name, bool quoted) -> std::optional<std::string> {
+      if (name == "prog") return text_form(prog, quoted);
       return std::nullopt;
     });
   }

@@ -1,6 +1,5 @@
 #include "cli/help_placeholders.h"
 
-#include "cli/value_text.h"
 
 namespace cli {
 
@@ -25,9 +24,10 @@ std::string expand_placeholders(const std::string& text, const PlaceholderLookup
     if (close == std::string::npos || close + 1 >= text.size()) return text;
     const char conversion = text[close + 1];
     if (conversion != 's' && conversion != 'r') return text;
-    const std::optional<Value> value = lookup(std::string_view(text).substr(percent + 2, close - percent - 2));
+    const std::optional<std::string> value =
+        lookup(std::string_view(text).substr(percent + 2, close - percent - 2), conversion == 'r');
     if (!value) return text;
-    out += conversion == 's' ? display_value(*value) : describe_value(*value);
+    out += *value;
     pos = close + 2;
   }
   return out;

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "cli/option_spec.h"
 
 namespace cli {
 
-using PlaceholderLookup = std::function<std::optional<Value>(std::string_view name)>;
+// The text that stands for a named value, quoted or plain, or nothing for an unknown name.
+using PlaceholderLookup = std::function<std::optional<std::string>(std::string_view name, bool quoted)>;
 
 std::string expand_placeholders(const std::string& text, const PlaceholderLookup& lookup);
 

@@ -14,16 +14,6 @@ void append_hex(std::string& out, char prefix, char32_t c, int digits) {
   out += buffer;
 }
 
-std::string list_text(const std::vector<std::string>& items) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += quote_text(items[i]);
-  }
-  out += "]";
-  return out;
-}
-
 }  // namespace
 
 std::string quote_text(std::string_view utf8) {
@@ -73,7 +63,17 @@ std::string display_value(const Value& value) {
   if (const bool* flag = std::get_if<bool>(&value)) return *flag ? "True" : "False";
   if (const long long* number = std::get_if<long long>(&value)) return std::to_string(*number);
   if (const std::string* text = std::get_if<std::string>(&value)) return *text;
-  return list_text(std::get<std::vector<std::string>>(value));
+  return quote_list(std::get<std::vector<std::string>>(value));
+}
+
+std::string quote_list(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += quote_text(items[i]);
+  }
+  out += "]";
+  return out;
 }
 
 std::string describe_value(const Value& value) {

@@ -18,4 +18,7 @@ std::string display_value(const Value& value);
 // Like display_value, but a text is quoted.
 std::string describe_value(const Value& value);
 
+// A list of texts: its quoted items between brackets, separated by ", ".
+std::string quote_list(const std::vector<std::string>& items);
+
 }  // namespace cli
