@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "run/argument_list.h"
@@ -79,14 +78,18 @@ class ConfigurationTest : public ::testing::Test {
   // The log's messages with their levels, the layout's other fields dropped; a message that
   // holds line breaks goes on over the following lines.
   static std::vector<LogLine> log_lines() {
-    static const std::regex head(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3}:\[\d+\] ([A-Z]+):  \w+\([\w.]+:\d+\)  )");
     std::ifstream in("vellox_api_client.log", std::ios::binary);
     std::vector<LogLine> lines;
     std::string line;
     while (std::getline(in, line)) {
-      std::smatch match;
-      if (std::regex_search(line, match, head)) {
-        lines.push_back({match[1].str(), match.suffix().str()});
+      // "YYYY-MM-DD hh:mm:ss,mmm:[THREAD] LEVEL:  ROUTINE(FILE:LINE)  MESSAGE"
+      const bool head = line.size() > 25 && line[4] == '-' && line[10] == ' ' && line[19] == ',' &&
+                        line.compare(23, 2, ":[") == 0;
+      const std::size_t level_start = head ? line.find("] ") : std::string::npos;
+      const std::size_t level_end = line.find(":  ", level_start);
+      const std::size_t message_start = line.find(")  ", level_end);
+      if (level_start != std::string::npos && level_end != std::string::npos && message_start != std::string::npos) {
+        lines.push_back({line.substr(level_start + 2, level_end - level_start - 2), line.substr(message_start + 3)});
       } else if (!lines.empty()) {
         lines.back().message += "\n" + line;
       } else {
@@ -428,14 +431,22 @@ TEST_F(ConfigurationTest, ShippedExampleIsReadWithoutComplaint) {
   ASSERT_TRUE(in.good());
   std::stringstream example;
   example << in.rdbuf();
-  const std::regex sample_line(R"(^#([a-z_]+ = ))", std::regex::multiline);
+  // "#name = value" lines are the samples; other comments stay.
+  std::string samples_on;
+  std::string line;
+  while (std::getline(example, line)) {
+    const std::size_t name_end = line.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", 1);
+    const bool sample = line.size() > 1 && line[0] == '#' && name_end != 1 && name_end != std::string::npos &&
+                        line.compare(name_end, 3, " = ") == 0;
+    samples_on += (sample ? line.substr(1) : line) + "\n";
+  }
 
   write_configuration(example.str());
   configure({"cmd"});
   EXPECT_EQ(typed_and_appended(), Arguments{"cmd"});
   EXPECT_FALSE(colors::g_enable_colors);
 
-  write_configuration(std::regex_replace(example.str(), sample_line, "$1"));
+  write_configuration(samples_on);
   configure({"cmd"});
   EXPECT_EQ(typed_and_appended(),
             (Arguments{"cmd", "--host", "vellox.example.com", "--access_token", "your-access-token",
