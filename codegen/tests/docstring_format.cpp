@@ -1,6 +1,5 @@
 #include "docstring_format.h"
 
-#include <regex>
 #include <string_view>
 
 namespace vellox::codegen::testing {
@@ -59,17 +58,15 @@ std::vector<std::string> operation_docstring_problems(const api::OperationDesc& 
     return problems;
   }
   ++i;
-  static const std::regex kParam(R"(:param ([\w\[\]]+) (\w+)(: (.*))?)");
   for (const api::ParamDesc& param : operation.params) {
-    std::smatch match;
-    if (i >= lines.size() || !std::regex_match(lines[i], match, kParam)) {
-      problem("missing the line of parameter " + std::string(param.name));
+    // ":param TYPE NAME" optionally followed by ": DESCRIPTION".
+    const std::string head = ":param " + std::string(param.type_text) + " " + std::string(param.name);
+    if (i >= lines.size() || lines[i].rfind(head, 0) != 0 ||
+        (lines[i].size() > head.size() && lines[i].compare(head.size(), 2, ": ") != 0)) {
+      problem("missing or mistyped line of parameter " + std::string(param.name));
       return problems;
     }
-    if (match[1] != std::string(param.type_text) || match[2] != std::string(param.name)) {
-      problem("parameter line out of order or mistyped: " + lines[i]);
-    }
-    const bool marked = match[4].str().find("(required)") != std::string::npos;
+    const bool marked = lines[i].find("(required)", head.size()) != std::string::npos;
     if (marked != param.required) problem("required marker wrong on: " + lines[i]);
     ++i;
   }

@@ -117,3 +117,31 @@ TEST(FixtureCatalogueTest, EveryDocstringHasTheParsedLayout) {
 
 }  // namespace
 }  // namespace vellox::api
+
+namespace vellox::api {
+namespace {
+
+// The layout check itself notices a broken docstring.
+TEST(FixtureCatalogueTest, LayoutCheckCatchesFaults) {
+  const OperationDesc& good = *find_operation(*find_service("PoliciesApi"), "policies_run_create_with_http_info");
+  ASSERT_TRUE(codegen::testing::operation_docstring_problems(good).empty());
+  const std::string docstring(good.docstring);
+  const std::pair<std::string, std::string> faults[] = {
+      {"Policy ID (required)", "Policy ID"},          // marker lost
+      {"  # noqa: E501\n\nStarts", "\n\nStarts"},     // suffix lost on the summary
+      {":param async bool\n", ""},                    // async line lost
+      {":return: ResponsePoliciesRunCreate", ":return: None"},
+  };
+  for (const auto& [from, to] : faults) {
+    std::string broken = docstring;
+    const auto at = broken.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    broken.replace(at, from.size(), to);
+    OperationDesc copy = good;
+    copy.docstring = broken;
+    EXPECT_FALSE(codegen::testing::operation_docstring_problems(copy).empty()) << from;
+  }
+}
+
+}  // namespace
+}  // namespace vellox::api

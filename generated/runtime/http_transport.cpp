@@ -195,8 +195,10 @@ HttpResponse perform(const HttpRequest& request) {
   }
 
   bool has_expect = false;
+  bool has_content_type = false;
   for (const auto& [name, value] : request.headers) {
     if (equals_ignoring_case(name, "Expect")) has_expect = true;
+    if (equals_ignoring_case(name, "Content-Type")) has_content_type = true;
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
     curl_slist* extended = curl.slist_append(easy.headers, line.c_str());
     if (extended == nullptr) throw std::runtime_error("cannot build the request headers");
@@ -205,6 +207,12 @@ HttpResponse perform(const HttpRequest& request) {
   if (!has_expect) {
     // The whole body goes out at once; no interim "100 Continue" round trip.
     curl_slist* extended = curl.slist_append(easy.headers, "Expect:");
+    if (extended == nullptr) throw std::runtime_error("cannot build the request headers");
+    easy.headers = extended;
+  }
+  if (!has_content_type) {
+    // libcurl would label a POST without a body as a form; nothing is labelled instead.
+    curl_slist* extended = curl.slist_append(easy.headers, "Content-Type:");
     if (extended == nullptr) throw std::runtime_error("cannot build the request headers");
     easy.headers = extended;
   }

@@ -187,6 +187,7 @@ TEST(ServiceCallTest, OptionalBodyMayBeLeftOut) {
   ASSERT_EQ(server.request_count(), 1u);
   EXPECT_EQ(server.requests().front().method, "POST");
   EXPECT_TRUE(server.requests().front().body.empty());
+  EXPECT_FALSE(server.requests().front().has_header("Content-Type"));
 }
 
 TEST(ServiceCallTest, DeleteWithoutBody) {
