@@ -106,7 +106,7 @@ RecordStore::RecordStore(const RouteTable& routes, const json::Value& seed, cons
           number = std::stoll(key->integer_digits());
           target->next_id = std::max(target->next_id, number + 1);
         }
-        complete(record, target->models, number);
+        complete(record, target->models, number, false);
         target->records.push_back(std::move(record));
       }
     }
@@ -162,20 +162,21 @@ json::Value& RecordStore::create(Collection& collection, const json::Value& body
   for (const char* moment : {"created_at", "registered_at", "date_joined", "started_at", "changed_at"}) {
     if (field_of(collection.models, moment) != nullptr) record.set(moment, json::Value(stamp));
   }
-  complete(record, collection.models, number);
+  complete(record, collection.models, number, true);
   collection.records.push_back(std::move(record));
   return collection.records.back();
 }
 
 void RecordStore::complete(json::Value& record, const std::vector<const api::ModelDesc*>& models,
-                           long long number) const {
+                           long long number, bool creation) const {
   for (const api::ModelDesc* model : models) {
     for (const api::FieldDesc& field : model->fields) {
       json::Value* present = record.find(field.name);
       if (present == nullptr && nested_lookup(record, field.name) == nullptr) {
-        record.set(std::string(field.name), generator_->field_value(field, number));
+        record.set(std::string(field.name), creation ? generator_->creation_value(field, number)
+                                                     : generator_->field_value(field, number));
       } else if (present != nullptr && field.value_type == api::ValueType::model && field.list_depth == 0) {
-        generator_->fill_missing(*present, *field.model, number);
+        generator_->fill_missing(*present, *field.model, number, creation);
       }
     }
   }
@@ -189,7 +190,7 @@ json::Value& RecordStore::insert(Collection& collection, const std::string& key)
   } else {
     record.set(collection.key_field, json::Value(key));
   }
-  complete(record, collection.models, number);
+  complete(record, collection.models, number, false);
   collection.records.push_back(std::move(record));
   return collection.records.back();
 }

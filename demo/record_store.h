@@ -64,8 +64,9 @@ class RecordStore {
 
  private:
   // Generates every field of the models that the object shows neither itself nor in a
-  // nested object.
-  void complete(json::Value& record, const std::vector<const api::ModelDesc*>& models, long long number) const;
+  // nested object; `creation` gives the values of an object made by a request.
+  void complete(json::Value& record, const std::vector<const api::ModelDesc*>& models, long long number,
+                bool creation) const;
 
   const ValueGenerator* generator_;
   std::map<std::string, Collection> collections_;

@@ -103,20 +103,41 @@ json::Value ValueGenerator::field_value(const api::FieldDesc& field, long long n
   return scalar_value(field, number);
 }
 
+json::Value ValueGenerator::creation_value(const api::FieldDesc& field, long long number) const {
+  const std::string_view name = field.name;
+  const bool server_side = field.format == "date-time" || ends_with(name, "_count") || ends_with(name, "_bytes") ||
+                           ends_with(name, "_jobs") || ends_with(name, "_id") || name == "api_key" ||
+                           name == "version" || !field.enum_values.empty();
+  if (starts_with(name, "last_") && field.format == "date-time") return json::Value("");  // nothing happened yet
+  if (server_side || field.value_type == api::ValueType::model) return field_value(field, number);
+  if (field.list_depth > 0) return json::Value(json::Value::Array{});
+  if (name == "priority") return json::Value(50);
+  if (name == "interval") return json::Value(1);
+  if (name == "retention_daily") return json::Value(7);
+  if (name == "timezone") return json::Value("UTC");
+  switch (field.value_type) {
+    case api::ValueType::boolean: return json::Value(name == "enabled" || name == "is_active");
+    case api::ValueType::integer: return json::Value(0);
+    case api::ValueType::number: return json::Value(0.0);
+    default: return json::Value("");
+  }
+}
+
 json::Value ValueGenerator::model_value(const api::ModelDesc& model, long long number) const {
   json::Value object(json::Value::Object{});
   fill_missing(object, model, number);
   return object;
 }
 
-void ValueGenerator::fill_missing(json::Value& object, const api::ModelDesc& model, long long number) const {
+void ValueGenerator::fill_missing(json::Value& object, const api::ModelDesc& model, long long number,
+                                  bool creation) const {
   if (!object.is_object()) object = json::Value(json::Value::Object{});
   for (const api::FieldDesc& field : model.fields) {
     json::Value* present = object.find(field.name);
     if (present == nullptr) {
-      object.set(std::string(field.name), field_value(field, number));
+      object.set(std::string(field.name), creation ? creation_value(field, number) : field_value(field, number));
     } else if (field.value_type == api::ValueType::model && field.list_depth == 0 && present->is_object()) {
-      fill_missing(*present, *field.model, number);
+      fill_missing(*present, *field.model, number, creation);
     }
   }
 }

@@ -17,12 +17,18 @@ class ValueGenerator {
   // A value for the field; `number` tells one object from another (an id, a row).
   json::Value field_value(const api::FieldDesc& field, long long number) const;
 
+  // A value for a field that a new object was created without: the documented default
+  // where the schema names one, an empty or zero value for what the user sets, and a
+  // generated value for what the server fills in itself (ids, counts, sizes, times).
+  json::Value creation_value(const api::FieldDesc& field, long long number) const;
+
   // An object of the model with every field generated.
   json::Value model_value(const api::ModelDesc& model, long long number) const;
 
   // Adds a generated value for every field of the model that the object lacks, nested
   // models included; existing values stay.
-  void fill_missing(json::Value& object, const api::ModelDesc& model, long long number) const;
+  void fill_missing(json::Value& object, const api::ModelDesc& model, long long number,
+                    bool creation = false) const;
 
   // A hexadecimal identifier with a prefix: "snap-0b1e9f4c27a3d5e60".
   static std::string hex_id(std::string_view prefix, long long number, std::string_view salt);

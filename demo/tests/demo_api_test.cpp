@@ -204,6 +204,10 @@ TEST_F(DemoApiTest, CreatedObjectsCanBeReadListedChangedAndDeleted) {
   const json::Value read = body_of(send("GET", "/api/policies/" + id + "/"));
   EXPECT_EQ(read.find("priority")->integer_digits(), "60");
   EXPECT_EQ(read.find("retention_monthly")->integer_digits(), "12");
+  // What the body left out takes the documented default, or stays empty.
+  EXPECT_EQ(read.find("retention_daily")->integer_digits(), "7");
+  EXPECT_EQ(read.find("description")->as_string(), "");
+  EXPECT_EQ(read.find("resource_tags")->as_array().size(), 0U);
   const json::Value* schedule = read.find("schedule");
   ASSERT_NE(schedule, nullptr);
   EXPECT_EQ(schedule->find("frequency")->as_string(), "monthly");
