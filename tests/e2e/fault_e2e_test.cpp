@@ -1,0 +1,81 @@
+// Servers that misbehave: the run still ends in one record with a fitting status.
+#include "e2e_fixture.h"
+#include "raw_tls_server.h"
+
+namespace vellox::e2e {
+namespace {
+
+// One failure record of status 500 on standard error and nothing else.
+void expect_one_failure_record(const ProgramRun& run) {
+  ASSERT_TRUE(run.exited) << "the program did not end by itself";
+  EXPECT_EQ(run.exit_status, 500 & 0xff);
+  EXPECT_EQ(run.out, "");
+  const json::Value record = record_of(run);
+  ASSERT_TRUE(record.is_object());
+  EXPECT_EQ(record.find("status")->integer_digits(), "500");
+  EXPECT_EQ(record.find("content_type")->as_string(), "application/json");
+  EXPECT_FALSE(record.find("response")->as_string().empty());
+}
+
+std::vector<std::string> command_for(const std::string& host, const std::string& name) {
+  return {name, "--host", host, "--skip_ssl_verification", "--request_timeout", "3", "--access_token", "tok-123"};
+}
+
+TEST(ServerFaults, ABrokenAnswerEndsInOneFailureRecord) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"closed before answering", ""},
+      {"closed half-way through the body", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                           "Content-Length: 100\r\n\r\n{\"a\": "},
+      {"not HTTP at all", "SSH-2.0-OpenSSH_9.2\r\nProtocol mismatch.\r\n"},
+      {"binary garbage", std::string("\x00\x01\x02\xff\xfe garbage\r\n\r\n", 18)},
+  };
+  for (const auto& [what, answer] : cases) {
+    SCOPED_TRACE(what);
+    const RawTlsServer server(answer);
+    const WorkingDirectory dir;
+    const ProgramRun run = dir.run(command_for(server.host(), "policies_list"));
+    expect_one_failure_record(run);
+    EXPECT_EQ(server.requests(), 1);
+    // A file answer that breaks off saves nothing.
+    const ProgramRun report = dir.run(command_for(server.host(), "reports_audit_list"));
+    expect_one_failure_record(report);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"vellox_api_client.log"});
+  }
+}
+
+// libcurl takes an answer whose header block never ends as complete; the HTTP layer has
+// to notice that the blank line closing the headers never came.
+TEST(ServerFaults, AnAnswerCutInsideItsHeadersIsAFailure) {
+  const RawTlsServer server("HTTP/1.1 200 OK\r\nContent-Ty");
+  const WorkingDirectory dir;
+  expect_one_failure_record(dir.run(command_for(server.host(), "policies_list")));
+}
+
+class HugeAnswers : public ServerSuite {};
+
+TEST_F(HugeAnswers, AHugeReportIsSavedWhole) {
+  // 48 MiB in chunks, with no Content-Length to size the buffer in advance.
+  std::string piece(1 << 20, 'x');
+  for (std::size_t i = 0; i < piece.size(); i += 64) piece[i] = '\n';
+  server_->set_handler([&](const RecordedRequest&) {
+    Reply big = reply(200, "text/csv", "", {{"Content-Disposition", "attachment; filename=big.csv"}});
+    big.chunks.assign(48, piece);
+    return big;
+  });
+  const ProgramRun run = dir_.run(command("reports_audit_list"));
+  EXPECT_EQ(run.err, record_text("text/csv", "\"attachment; filename=big.csv\"", 200));
+  EXPECT_EQ(std::filesystem::file_size(dir_.path() / "big.csv"), 48u * piece.size());
+}
+
+TEST_F(HugeAnswers, AHugeJsonAnswerIsRead) {
+  std::string body = "[";
+  for (int i = 0; i < 1000000; ++i) body += i == 0 ? "12345678" : ",12345678";
+  body += "]";
+  server_->set_handler([&](const RecordedRequest&) { return reply(200, "application/json", body); });
+  const ProgramRun run = dir_.run(command("policies_list"));
+  EXPECT_EQ(run.exit_status, 200);
+  EXPECT_EQ(record_of(run).find("response")->as_array().size(), 1000000u);
+}
+
+}  // namespace
+}  // namespace vellox::e2e

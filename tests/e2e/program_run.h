@@ -1,0 +1,47 @@
+#pragma once
+// Runs the built program in a fresh working directory of its own and reads back what it
+// left there.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace vellox::e2e {
+
+struct ProgramRun {
+  std::string out;
+  std::string err;
+  int exit_status = -1;  // the low eight bits the system keeps
+  bool exited = false;
+  bool timed_out = false;
+};
+
+class WorkingDirectory {
+ public:
+  WorkingDirectory();
+  ~WorkingDirectory();
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Runs the program with these arguments (program name not included) in this folder.
+  ProgramRun run(const std::vector<std::string>& arguments) const;
+
+  // The content of a file of the folder; empty when it does not exist.
+  std::string read(const std::string& name) const;
+  void write(const std::string& name, const std::string& content) const;
+  bool exists(const std::string& name) const;
+  // The names of the folder's entries, sorted.
+  std::vector<std::string> entries() const;
+  std::string log() const { return read("vellox_api_client.log"); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Whether `text` contains `part`; for readable assertions.
+inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace vellox::e2e
