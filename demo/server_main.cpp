@@ -79,6 +79,12 @@ int run(int argc, char** argv) {
   server.Patch(".*", handler);
   server.Delete(".*", handler);
   server.set_logger(log_access);
+  // The library would also set SO_REUSEPORT, which lets a second server share a port that
+  // is taken; keep only SO_REUSEADDR, so that a busy --port is refused.
+  server.set_socket_options([](socket_t socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 
   int port = options.port;
   if (port == 0) {

@@ -1,5 +1,6 @@
 #include "demo_server_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,7 +14,7 @@ namespace vellox::demo::test {
 
 std::string demo_server_program() { return VELLOX_DEMO_SERVER_PROGRAM; }
 
-DemoServerProcess::DemoServerProcess(std::vector<std::string> arguments) {
+DemoServerProcess::DemoServerProcess(std::vector<std::string> arguments, const std::string& error_log) {
   int pipe_ends[2];
   if (::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
   const std::string program = demo_server_program();
@@ -26,6 +27,10 @@ DemoServerProcess::DemoServerProcess(std::vector<std::string> arguments) {
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     ::dup2(pipe_ends[1], STDOUT_FILENO);
+    if (!error_log.empty()) {
+      const int log = ::open(error_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (log >= 0) ::dup2(log, STDERR_FILENO);
+    }
     ::close(pipe_ends[0]);
     ::close(pipe_ends[1]);
     ::execv(program.c_str(), argv.data());

@@ -12,7 +12,8 @@ class DemoServerProcess {
  public:
   // Throws std::runtime_error when the program cannot be started or does not print its
   // port within 30 seconds.
-  explicit DemoServerProcess(std::vector<std::string> arguments = {});
+  // `error_log`, when not empty, receives the server's standard error (its access log).
+  explicit DemoServerProcess(std::vector<std::string> arguments = {}, const std::string& error_log = "");
   ~DemoServerProcess();
   DemoServerProcess(const DemoServerProcess&) = delete;
   DemoServerProcess& operator=(const DemoServerProcess&) = delete;

@@ -5,6 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "demo_server_process.h"
 #include "generated/runtime/catalogue.h"
@@ -34,7 +39,9 @@ std::string sign_in(httplib::SSLClient& client, const std::string& user, const s
 }
 
 TEST(DemoServerProgram, ServesTheStrictApiOverVerifiedHttps) {
-  DemoServerProcess server({"--user", "tester", "--password", "pw-1"});
+  const std::string access_log =
+      (std::filesystem::temp_directory_path() / ("vellox-demo-access-" + std::to_string(::getpid()) + ".log")).string();
+  DemoServerProcess server({"--user", "tester", "--password", "pw-1"}, access_log);
   ASSERT_TRUE(std::filesystem::is_regular_file(server.certificate_path()));
   auto client = client_for(server);
 
@@ -84,6 +91,14 @@ TEST(DemoServerProgram, ServesTheStrictApiOverVerifiedHttps) {
   const std::string folder = std::filesystem::path(server.certificate_path()).parent_path().string();
   EXPECT_EQ(server.stop(), 0);
   EXPECT_FALSE(std::filesystem::exists(folder)) << "the certificate's folder is left behind";
+
+  // The access log names the requests, never a token or the password.
+  std::ifstream log_stream(access_log);
+  const std::string log((std::istreambuf_iterator<char>(log_stream)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("GET /api/accounts/404/ 404"), std::string::npos) << log;
+  EXPECT_EQ(log.find(token), std::string::npos) << log;
+  EXPECT_EQ(log.find("pw-1"), std::string::npos) << log;
+  std::filesystem::remove(access_log);
 }
 
 TEST(DemoServerProgram, LargeReportsAndAGivenCertificate) {
@@ -113,6 +128,28 @@ TEST(DemoServerProgram, LargeReportsAndAGivenCertificate) {
   EXPECT_EQ(report->body.rfind("time,username,action,object,detail\r\n", 0), 0U);
   EXPECT_EQ(report->body.substr(report->body.size() - 2), "\r\n");
   EXPECT_EQ(server.stop(), 0);
+}
+
+TEST(DemoServerProgram, ListensOnTheGivenPort) {
+  // A port that was free a moment ago.
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(probe, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int port = ntohs(address.sin_port);
+  ::close(probe);
+  DemoServerProcess server({"--config", settings_file(), "--port", std::to_string(port)});
+  EXPECT_EQ(server.port(), port);
+  auto client = client_for(server);
+  const auto answer = client->Get("/api/system/info/", {{"Accept", kAccept}});
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 401);
+  // A second server cannot take the same port.
+  EXPECT_THROW(DemoServerProcess({"--config", settings_file(), "--port", std::to_string(port)}), std::runtime_error);
 }
 
 TEST(DemoServerProgram, RefusesAnUnusableCommandLine) {
