@@ -1,7 +1,11 @@
 #include "http_transport.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -20,8 +24,21 @@ using Clock = std::chrono::steady_clock;
 // A Content-Length beyond this is not reserved up front; the buffer then grows as usual.
 constexpr std::size_t kMaxReservation = std::size_t{1} << 31;
 
+// An answer of unknown length (chunked) that outgrows kSmallBody gets one reservation
+// of kLargeBodyReservation bytes of address space. Pages are only backed as the body
+// fills them, so a large body is neither copied on growth nor resident twice, as it
+// would be if the buffer grew by doubling; only the first kSmallBody bytes are moved.
+constexpr std::size_t kSmallBody = std::size_t{1} << 20;
+constexpr std::size_t kLargeBodyReservation = std::size_t{1} << 30;
+
+// Bodies from this size on ask for transparent huge pages, so that filling them takes a
+// page fault per 2 MiB instead of per 4 KiB.
+constexpr std::size_t kHugePageBody = std::size_t{8} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 struct Transfer {
   HttpResponse response;
+  bool body_reserved = false;  // the body buffer got its one reservation
   Clock::duration idle_limit{};
   Clock::time_point last_activity = Clock::now();
   curl_off_t last_downloaded = 0;
@@ -49,6 +66,25 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Advice only: where the system has no transparent huge pages the call fails harmlessly.
+void advise_huge_pages(std::string& body) {
+  if (body.capacity() < kHugePageBody) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(body.data());
+  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t last = (begin + body.capacity()) & ~(kHugePage - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+void reserve_body(Transfer& transfer, std::size_t capacity) {
+  transfer.body_reserved = true;
+  try {
+    transfer.response.body.reserve(capacity);
+  } catch (const std::bad_alloc&) {
+    return;  // the buffer grows while the body arrives
+  }
+  advise_huge_pages(transfer.response.body);
+}
+
 void reserve_for(Transfer& transfer, std::string_view length_text) {
   std::size_t length = 0;
   for (char c : length_text) {
@@ -57,11 +93,7 @@ void reserve_for(Transfer& transfer, std::string_view length_text) {
     length = length * 10 + static_cast<std::size_t>(c - '0');
   }
   if (length_text.empty() || length > kMaxReservation) return;
-  try {
-    transfer.response.body.reserve(length);
-  } catch (const std::bad_alloc&) {
-    // Leave the buffer to grow while the body arrives.
-  }
+  reserve_body(transfer, length);
 }
 
 // Called once per header line, status lines included. Every status line starts a new
@@ -74,6 +106,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   if (line.rfind("HTTP/", 0) == 0) {
     transfer.response.headers = ResponseHeaders();
     transfer.response.body.clear();
+    transfer.body_reserved = false;
     transfer.response.reason.clear();
     const auto first_space = line.find(' ');
     if (first_space != std::string_view::npos) {
@@ -97,7 +130,11 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const size_t length = size * count;
   transfer.last_activity = Clock::now();
-  transfer.response.body.append(data, length);
+  std::string& body = transfer.response.body;
+  if (!transfer.body_reserved && body.size() + length > body.capacity() && body.size() + length > kSmallBody) {
+    reserve_body(transfer, std::max(kLargeBodyReservation, body.size() + length));
+  }
+  body.append(data, length);
   return length;
 }
 

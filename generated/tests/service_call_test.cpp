@@ -296,5 +296,30 @@ TEST(ServiceCallTest, LargeBodyWithContentLengthArrivesWhole) {
   EXPECT_EQ(result.raw.data.capacity(), large.size());
 }
 
+TEST(ServiceCallTest, LargeChunkedBodyWithoutContentLengthArrivesWhole) {
+  // Pieces of uneven sizes, so that the body passes the point where a buffer of unknown
+  // final size gets its large reservation in the middle of a piece.
+  HttpsTestServer server;
+  std::string expected;
+  std::vector<std::string> pieces;
+  for (std::size_t i = 0; expected.size() < 5 * 1024 * 1024; ++i) {
+    std::string piece(100'000 + (i * 7919) % 150'000, '\0');
+    for (std::size_t j = 0; j < piece.size(); ++j) piece[j] = static_cast<char>((expected.size() + j) * 131 % 251);
+    expected += piece;
+    pieces.push_back(std::move(piece));
+  }
+  server.set_handler([&](const RecordedRequest&) {
+    Reply reply;
+    reply.content_type = "text/csv";
+    reply.chunks = pieces;
+    return reply;
+  });
+  const ApiClient client = client_for(server);
+  const ApiResult result = Service(client, service("S3RepositoriesApi")).call("s3_repositories_list_with_http_info", {});
+  EXPECT_FALSE(result.headers.has("content-length"));
+  ASSERT_EQ(result.raw.data.size(), expected.size());
+  EXPECT_TRUE(result.raw.data == expected);
+}
+
 }  // namespace
 }  // namespace vellox::api
