@@ -7,6 +7,8 @@
 namespace vellox::e2e {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kCsv = "id,name\r\nA1,first\r\n";
 
 class AttachmentRuns : public ServerSuite {};
@@ -109,7 +111,7 @@ TEST_F(AttachmentRuns, MediaTypeJsonOnACsvOperationReadsTheAnswer) {
 }
 
 TEST_F(AttachmentRuns, SupportLogsAreSavedWhileAskingForJson) {
-  const std::string archive("PK\x03\x04\x00\xff binary \r\n\x80", 19);
+  const std::string archive = "PK\x03\x04\x00\xff binary \r\n\x80"s;
   server_->set_handler([&](const RecordedRequest&) {
     return reply(200, "application/zip", archive,
                  {{"Content-Disposition", "attachment; filename=\"support_logs.zip\""}});

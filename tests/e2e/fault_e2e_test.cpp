@@ -5,6 +5,8 @@
 namespace vellox::e2e {
 namespace {
 
+using namespace std::string_literals;
+
 // One failure record of status 500 on standard error and nothing else.
 void expect_one_failure_record(const ProgramRun& run) {
   ASSERT_TRUE(run.exited) << "the program did not end by itself";
@@ -27,7 +29,7 @@ TEST(ServerFaults, ABrokenAnswerEndsInOneFailureRecord) {
       {"closed half-way through the body", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                                            "Content-Length: 100\r\n\r\n{\"a\": "},
       {"not HTTP at all", "SSH-2.0-OpenSSH_9.2\r\nProtocol mismatch.\r\n"},
-      {"binary garbage", std::string("\x00\x01\x02\xff\xfe garbage\r\n\r\n", 18)},
+      {"binary garbage", "\x00\x01\x02\xff\xfe garbage\r\n\r\n"s},
   };
   for (const auto& [what, answer] : cases) {
     SCOPED_TRACE(what);

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using request::AttachmentSaver;
 using request::test::ScratchDirectory;
 
@@ -70,7 +72,7 @@ class SaveInScratch : public ::testing::Test {
 };
 
 TEST_F(SaveInScratch, WritesTheBodyUnchangedAndOverwrites) {
-  const std::string body("id,name\r\nA1,first\r\n\0end", 24);
+  const std::string body = "id,name\r\nA1,first\r\n\0end"s;
   {
     std::ofstream existing("audit.csv", std::ios::binary);
     existing << "an older and much longer report that must be replaced entirely";
@@ -99,16 +101,16 @@ TEST_F(SaveInScratch, KeepsEveryFileInTheWorkingDirectory) {
 
 TEST_F(SaveInScratch, AnUnparsableValueWritesNothingAndLogsAnError) {
   EXPECT_FALSE(AttachmentSaver().save("inline; filename=a.csv", "data").has_value());
-  EXPECT_TRUE(std::filesystem::is_empty(".") ||
-              (std::distance(std::filesystem::directory_iterator("."), {}) == 1 &&
-               std::filesystem::exists("test.log")));
+  // The log is the folder's only file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+  EXPECT_TRUE(std::filesystem::exists("test.log"));
   EXPECT_NE(log().find("ERROR:  save("), std::string::npos);
   EXPECT_NE(log().find("cannot parse content_disposition 'inline; filename=a.csv'"), std::string::npos);
 }
 
 TEST_F(SaveInScratch, RefusesNamesThatAreNoFileOfTheWorkingDirectory) {
   std::filesystem::create_directory("reports");
-  const std::string with_nul("attachment; filename=a\0b.csv", 29);
+  const std::string with_nul = "attachment; filename=a\0b.csv"s;
   for (const std::string& header : {std::string("attachment; filename=dir/"), std::string("attachment; filename=.."),
                                    std::string("attachment; filename=\".\""), std::string("attachment; filename=reports"),
                                    with_nul}) {
