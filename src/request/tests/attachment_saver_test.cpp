@@ -90,7 +90,7 @@ TEST_F(SaveInScratch, WritesTheBodyUnchangedAndOverwrites) {
 TEST_F(SaveInScratch, KeepsEveryFileInTheWorkingDirectory) {
   std::filesystem::create_directory("sub");
   std::filesystem::current_path("sub");
-  for (const char* header : {"attachment; filename=../x", "attachment; filename=/tmp/x",
+  for (const char* header : {"attachment; filename=../x", "attachment; filename=/etc/x",
                              "attachment; filename=a/b/../../x"}) {
     ASSERT_EQ(AttachmentSaver().save(header, header), "x") << header;
     EXPECT_EQ(ScratchDirectory::read("x"), header);
