@@ -1,5 +1,7 @@
 #include "catalogue/docstring_parser.h"
 
+#include <algorithm>
+
 #include "html/trim.h"
 #include "html/unescape.h"
 #include "regex/regex.h"
@@ -8,9 +10,11 @@ namespace catalogue {
 
 namespace {
 
-// The suffix that REGEX_DESCRIPTION ends with, and the texts without which the other
-// patterns cannot match; checking for them first skips the regex engine for most texts
-// without changing any result.
+// The fixed texts of the patterns. Every pattern but REGEX_PARAM is matched by hand
+// below, with the same result as the regex engine would give: each of them is a fixed
+// text followed by the rest of its line. REGEX_PARAM is matched by hand when its text is
+// ASCII, where its word characters are [A-Za-z0-9_]; other text goes to the engine,
+// which knows the Unicode word characters. Start-up then compiles no pattern at all.
 constexpr std::string_view kNoqaSuffix = " # noqa: E501";
 constexpr std::string_view kParamWord = ":param";
 constexpr std::string_view kReturnWord = ":return:";
@@ -20,21 +24,65 @@ constexpr std::string_view kLineBreakTag = "<br/>";
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-const rx::Regex& regex_description() {
-  static const rx::Regex regex(DocstringParser::REGEX_DESCRIPTION);
-  return regex;
-}
-const rx::Regex& regex_has_param_or_return() {
-  static const rx::Regex regex(DocstringParser::REGEX_HAS_PARAM_OR_RETURN);
-  return regex;
-}
-const rx::Regex& regex_return() {
-  static const rx::Regex regex(DocstringParser::REGEX_RETURN);
-  return regex;
-}
 const rx::Regex& regex_param() {
   static const rx::Regex regex(DocstringParser::REGEX_PARAM);
   return regex;
+}
+
+bool is_ascii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The end of the line that holds `at`: the next line feed, or the end of the text.
+std::size_t line_end_from(std::string_view text, std::size_t at) {
+  const std::size_t end = text.find('\n', at);
+  return end == std::string_view::npos ? text.size() : end;
+}
+
+// [\*\w] of an ASCII text.
+bool is_param_word_char(char c) {
+  return c == '*' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::size_t word_run_end(std::string_view text, std::size_t at) {
+  while (at < text.size() && is_param_word_char(text[at])) ++at;
+  return at;
+}
+
+// Every match of REGEX_PARAM in an ASCII text, left to right, not overlapping: each one
+// starts at an occurrence of ":param "; a word run ends at the first other character, so
+// greedy matching leaves no choice; the description, when ": " follows the name, is the
+// rest of the line.
+template <typename Visit>
+void for_each_param_ascii(std::string_view section, Visit visit) {
+  std::size_t from = 0;
+  for (std::size_t at = section.find(kParamStart, from); at != std::string_view::npos;
+       at = section.find(kParamStart, from)) {
+    const std::size_t type_start = at + kParamStart.size();
+    const std::size_t type_end = word_run_end(section, type_start);
+    if (type_end == type_start || type_end == section.size() || section[type_end] != ' ') {
+      from = at + 1;
+      continue;
+    }
+    const std::size_t name_start = type_end + 1;
+    const std::size_t name_end = word_run_end(section, name_start);
+    if (name_end == name_start) {
+      from = at + 1;
+      continue;
+    }
+    std::string_view description;
+    std::size_t match_end = name_end;
+    if (section.substr(name_end, 2) == ": ") {
+      match_end = line_end_from(section, name_end + 2);
+      description = section.substr(name_end + 2, match_end - name_end - 2);
+    }
+    visit(section.substr(type_start, type_end - type_start), section.substr(name_start, name_end - name_start),
+          description);
+    from = match_end;
+  }
 }
 
 // Every occurrence of `from` replaced by `to`, left to right, in one pass.
@@ -51,12 +99,21 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
   return out;
 }
 
-// The part before the noqa suffix when REGEX_DESCRIPTION finds one, else the text itself.
+// The description group of REGEX_DESCRIPTION when it matches, else the text itself. The
+// leftmost match starts at the beginning of the first line that holds the suffix, and
+// its greedy ".*" takes that line up to the last occurrence of the suffix in it.
 std::string_view cut_noqa_suffix(std::string_view text) {
-  if (!contains(text, kNoqaSuffix)) return text;
-  std::optional<rx::Match> match = regex_description().search(text);
-  if (!match) return text;
-  return match->group("description").value_or(std::string_view());
+  const std::size_t first = text.find(kNoqaSuffix);
+  if (first == std::string_view::npos) return text;
+  const std::size_t previous_break = text.rfind('\n', first);
+  const std::size_t line_start = previous_break == std::string_view::npos ? 0 : previous_break + 1;
+  const std::string_view line = text.substr(line_start, line_end_from(text, first) - line_start);
+  return line.substr(0, line.rfind(kNoqaSuffix));
+}
+
+// Where REGEX_HAS_PARAM_OR_RETURN first matches: the earlier of ":param" and ":return:".
+std::size_t param_or_return_start(std::string_view text) {
+  return std::min(text.find(kParamWord), text.find(kReturnWord));
 }
 
 // pretty, then trim, then append_period.
@@ -137,26 +194,29 @@ ParsedDocstring DocstringParser::parse(std::optional<std::string_view> docstring
 
   std::string_view description = html::trim(text.substr(line_end + 1));
   std::string_view section;
-  if (contains(description, kParamWord) || contains(description, kReturnWord)) {
-    if (std::optional<rx::Match> marker = regex_has_param_or_return().search(description)) {
-      section = html::trim(description.substr(marker->start()));
-      description = cut_noqa_suffix(html::rtrim(description.substr(0, marker->start())));
-    }
+  if (const std::size_t marker = param_or_return_start(description); marker != std::string_view::npos) {
+    section = html::trim(description.substr(marker));
+    description = cut_noqa_suffix(html::rtrim(description.substr(0, marker)));
   }
   parsed.description = fix_description(description);
 
-  if (contains(section, kParamStart)) {
+  const auto add_param = [&](std::string_view type, std::string_view name, std::string_view raw) {
+    parsed.params.push_back(ParamRecord{std::string(type), std::string(name), fix_description(raw), is_required(raw)});
+  };
+  if (!contains(section, kParamStart)) {
+    // no parameter can match
+  } else if (is_ascii(section)) {
+    for_each_param_ascii(section, add_param);
+  } else {
     regex_param().for_each_match(section, [&](const rx::Match& match) {
-      std::string_view raw = match.group("description").value_or(std::string_view());
-      parsed.params.push_back(ParamRecord{std::string(*match.group("type")), std::string(*match.group("name")),
-                                          fix_description(raw), is_required(raw)});
+      add_param(*match.group("type"), *match.group("name"), match.group("description").value_or(std::string_view()));
       return true;
     });
   }
-  if (contains(section, kReturnStart)) {
-    if (std::optional<rx::Match> match = regex_return().search(section)) {
-      parsed.return_type = clean_return_type(match->group("type").value_or(std::string_view()));
-    }
+  // REGEX_RETURN: the rest of the line after the first ":return: ".
+  if (const std::size_t at = section.find(kReturnStart); at != std::string_view::npos) {
+    const std::size_t type_start = at + kReturnStart.size();
+    parsed.return_type = clean_return_type(section.substr(type_start, line_end_from(section, type_start) - type_start));
   }
   return parsed;
 }

@@ -57,6 +57,9 @@ TEST(DocstringParserPythonDiff, HandWrittenDocstrings) {
       ":param str \xc2\xbd: half\n:param str \xe6\x97\xa5\xe6\x9c\xac: cjk\n:param str a\xe2\x80\x8b: zero width",
       "S\n:param int a :param int b: two\n:param int c: x :param int d: y\n:param int my-name: z",
       "\xe3\x80\x80S\xe3\x80\x80\n\xe2\x80\xa8" "D\xe2\x80\xa9\n\x1c:param int a: b\x1f",
+      "S\n:param *args **kwargs: stars\n:param list[int] a: bracket\n:param int *: lone\n:param int a:b",
+      "S\n:param int a: x\ry\n:param int b:  two\r\n:param  int c: d\n:param int\n:param int d\n",
+      "S\n:param int a: one :param int b: two\n:param int c: :param int d: e\n:return: T :return: U\n",
   });
 }
 
