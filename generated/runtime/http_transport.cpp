@@ -44,6 +44,7 @@ struct Transfer {
   curl_off_t last_downloaded = 0;
   curl_off_t last_uploaded = 0;
   bool idle_timed_out = false;
+  bool headers_complete = false;  // the blank line that ends the last header block arrived
 };
 
 std::string_view trim(std::string_view text) {
@@ -103,7 +104,12 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   const size_t length = size * count;
   transfer.last_activity = Clock::now();
   std::string_view line = trim(std::string_view(data, length));
+  if (line.empty()) {
+    transfer.headers_complete = true;
+    return length;
+  }
   if (line.rfind("HTTP/", 0) == 0) {
+    transfer.headers_complete = false;
     transfer.response.headers = ResponseHeaders();
     transfer.response.body.clear();
     transfer.body_reserved = false;
@@ -272,6 +278,11 @@ HttpResponse perform(const HttpRequest& request) {
     }
     std::string message = error_buffer[0] != '\0' ? std::string(error_buffer) : curl.easy_strerror(code);
     throw std::runtime_error(message);
+  }
+  // libcurl takes a connection closed in the middle of the header block as a complete
+  // answer; such an answer is cut short, not a success.
+  if (!transfer.headers_complete) {
+    throw std::runtime_error("The server closed the connection before the answer's headers were complete");
   }
   long status = 0;
   curl.easy_getinfo(easy.handle, CURLINFO_RESPONSE_CODE, &status);
