@@ -1,5 +1,7 @@
 #include "cli/unicode_text.h"
 
+#include "common/utf8_append.h"
+
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -81,18 +83,8 @@ std::string encode(std::u32string_view text) {
       out.push_back(static_cast<char>(c));
     } else if (c >= kEscapedByteBase + 0x80 && c <= kEscapedByteBase + 0xFF) {
       out.push_back(static_cast<char>(c - kEscapedByteBase));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      vellox::append_utf8(out, c);
     }
   }
   return out;

@@ -4,28 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8_append.h"
+
 namespace html::utf8 {
 
 inline constexpr char32_t kInvalid = 0xFFFFFFFF;
 
 // Appends the UTF-8 form of a code point (which must be at most U+10FFFF).
-inline void append(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
+inline void append(std::string& out, char32_t cp) { vellox::append_utf8(out, cp); }
 
 // Decodes the character that begins at pos. Sets length to the bytes it takes, and gives
 // kInvalid (length 1) for a byte that does not begin a well-formed sequence.

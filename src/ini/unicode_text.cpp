@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/utf8_append.h"
 #include "ini/errors.h"
 
 namespace ini::text {
@@ -154,23 +155,7 @@ char32_t next_code_point(std::string_view text, std::size_t& pos) {
   return code;
 }
 
-void append_code_point(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
+void append_code_point(std::string& out, char32_t code) { vellox::append_utf8(out, code); }
 
 bool is_space(char32_t code) {
   if (code == ' ' || (code >= 0x09 && code <= 0x0D) || (code >= 0x1C && code <= 0x1F)) return true;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8_append.h"
+
 namespace json::wtf8 {
 
 constexpr char32_t INVALID = 0xFFFFFFFF;
@@ -59,22 +61,6 @@ inline char32_t next_code_point(std::string_view text, std::size_t& i) {
 inline bool is_surrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
 // Appends cp (surrogates included) in its UTF-8 form.
-inline void append_code_point(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
+inline void append_code_point(std::string& out, char32_t cp) { vellox::append_utf8(out, cp); }
 
 }  // namespace json::wtf8

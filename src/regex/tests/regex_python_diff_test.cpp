@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "regex/regex.h"
+#include "common/utf8_append.h"
 #include "regex/tests/python_oracle.h"
 
 namespace {
@@ -157,21 +158,7 @@ TEST(RegexPythonDiff, AttachmentPatternAgreesWithPython) {
 // Encodes a code point as UTF-8.
 std::string utf8(char32_t cp) {
   std::string out;
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+  vellox::append_utf8(out, cp);
   return out;
 }
 
