@@ -17,7 +17,7 @@
 #include "json/json.h"
 #include "seed_data.h"
 #include "server_options.h"
-#include "tls_identity.h"
+#include "tls/self_signed_identity.h"
 
 namespace {
 
@@ -52,11 +52,11 @@ int run(int argc, char** argv) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  std::unique_ptr<TlsIdentity> identity;
+  std::unique_ptr<vellox::tls::SelfSignedIdentity> identity;
   std::string certificate = options.certificate_path;
   std::string key = options.key_path;
   if (certificate.empty()) {
-    identity = std::make_unique<TlsIdentity>();
+    identity = std::make_unique<vellox::tls::SelfSignedIdentity>();
     certificate = identity->certificate_path();
     key = identity->key_path();
   }

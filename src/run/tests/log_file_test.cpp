@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "common/failures.h"
@@ -40,9 +40,25 @@ TEST_F(LogFileTest, CreatesFileAndWritesTheLineLayout) {
   ASSERT_TRUE(fs::exists(path_));  // opened at once, not at the first message
   logger.write(logging::Level::Info, "invoke", "api_cli_client.cpp", 42, "Request: %s (#%d)", std::string("x"), 7);
   const std::string text = read(path_);
-  const std::regex layout(
-      R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3}:\[\d+\] INFO:  invoke\(api_cli_client\.cpp:42\)  Request: x \(#7\)\n$)");
-  EXPECT_TRUE(std::regex_match(text, layout)) << text;
+  // TIMESTAMP:[THREAD] LEVEL:  ROUTINE(FILE:LINE)  MESSAGE, with the timestamp's digits checked
+  // one by one against YYYY-MM-DD hh:mm:ss,mmm.
+  const std::string shape = "dddd-dd-dd dd:dd:dd,ddd";
+  ASSERT_GT(text.size(), shape.size());
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    if (shape[i] == 'd') {
+      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[i]))) << text;
+    } else {
+      EXPECT_EQ(text[i], shape[i]) << text;
+    }
+  }
+  const std::string rest = text.substr(shape.size());
+  ASSERT_TRUE(rest.starts_with(":[")) << text;
+  const std::size_t close = rest.find("] ");
+  ASSERT_NE(close, std::string::npos);
+  const std::string thread = rest.substr(2, close - 2);
+  EXPECT_FALSE(thread.empty());
+  EXPECT_EQ(thread.find_first_not_of("0123456789"), std::string::npos) << thread;
+  EXPECT_EQ(rest.substr(close + 2), "INFO:  invoke(api_cli_client.cpp:42)  Request: x (#7)\n");
 }
 
 TEST_F(LogFileTest, LevelsFilterAndNamesAreExact) {

@@ -1,4 +1,4 @@
-#include "tls_identity.h"
+#include "tls/self_signed_identity.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace vellox::demo {
+namespace vellox::tls {
 namespace {
 
 template <typename T, void (*Free)(T*)>
@@ -51,8 +51,8 @@ void write_pem(const std::string& path, bool secret, const std::function<int(FIL
 
 }  // namespace
 
-TlsIdentity::TlsIdentity() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vellox-demo-XXXXXX").string();
+SelfSignedIdentity::SelfSignedIdentity() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vellox-tls-XXXXXX").string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   require(::mkdtemp(buffer.data()) != nullptr, "no temporary folder");
@@ -98,9 +98,9 @@ TlsIdentity::TlsIdentity() {
   }
 }
 
-TlsIdentity::~TlsIdentity() {
+SelfSignedIdentity::~SelfSignedIdentity() {
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
-}  // namespace vellox::demo
+}  // namespace vellox::tls
