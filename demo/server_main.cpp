@@ -93,8 +93,9 @@ int run(int argc, char** argv) {
     port = -1;
   }
   if (port <= 0) {
-    std::cerr << "vellox_demo_server: error: cannot listen on 127.0.0.1"
-              << (options.port != 0 ? ":" + std::to_string(options.port) : std::string()) << "\n";
+    std::cerr << "vellox_demo_server: error: cannot listen on 127.0.0.1";
+    if (options.port != 0) std::cerr << ':' << options.port;
+    std::cerr << "\n";
     return 1;
   }
 
