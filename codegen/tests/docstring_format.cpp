@@ -105,4 +105,20 @@ std::vector<std::string> setter_docstring_problems(const api::ModelDesc& model, 
   return problems;
 }
 
+std::vector<std::string> catalogue_docstring_problems(std::span<const api::ServiceDesc> services,
+                                                      std::span<const api::ModelDesc> models) {
+  std::vector<std::string> problems;
+  for (const api::ServiceDesc& service : services) {
+    for (const api::OperationDesc& operation : service.operations) {
+      for (auto& problem : operation_docstring_problems(operation)) problems.push_back(std::move(problem));
+    }
+  }
+  for (const api::ModelDesc& model : models) {
+    for (const api::FieldDesc& field : model.fields) {
+      for (auto& problem : setter_docstring_problems(model, field)) problems.push_back(std::move(problem));
+    }
+  }
+  return problems;
+}
+
 }  // namespace vellox::codegen::testing

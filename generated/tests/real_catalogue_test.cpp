@@ -86,17 +86,7 @@ TEST(RealCatalogueTest, FileAnswersDeclareTheirMediaTypes) {
 }
 
 TEST(RealCatalogueTest, EveryDocstringHasTheParsedLayout) {
-  std::vector<std::string> problems;
-  for (const ServiceDesc& service : api()) {
-    for (const OperationDesc& operation : service.operations) {
-      for (auto& problem : codegen::testing::operation_docstring_problems(operation)) problems.push_back(problem);
-    }
-  }
-  for (const ModelDesc& model : models()) {
-    for (const FieldDesc& field : model.fields) {
-      for (auto& problem : codegen::testing::setter_docstring_problems(model, field)) problems.push_back(problem);
-    }
-  }
+  const std::vector<std::string> problems = codegen::testing::catalogue_docstring_problems(api(), models());
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/option_spec.h"
+#include "cli/option_definition.h"
 
 namespace cli {
 

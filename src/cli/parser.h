@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cli/option_spec.h"
+#include "cli/option_definition.h"
 #include "cli/parse_result.h"
 
 namespace cli {
