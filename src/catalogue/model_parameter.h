@@ -13,7 +13,7 @@
 
 #include "catalogue/argument.h"
 #include "catalogue/catalogue_maps.h"
-#include "cli/option_spec.h"
+#include "cli/option_definition.h"
 #include "generated/runtime/model.h"
 
 namespace catalogue {

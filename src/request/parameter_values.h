@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/option_spec.h"
+#include "cli/option_definition.h"
 #include "generated/runtime/service.h"
 #include "json/value.h"
 
