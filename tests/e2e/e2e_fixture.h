@@ -19,12 +19,7 @@ using vellox::test::RecordedRequest;
 using vellox::test::Reply;
 
 inline Reply reply(int status, std::string content_type, std::string body, HeaderList headers = {}) {
-  Reply r;
-  r.status = status;
-  r.content_type = std::move(content_type);
-  r.body = std::move(body);
-  r.headers = std::move(headers);
-  return r;
+  return vellox::test::make_reply(status, std::move(content_type), std::move(body), std::move(headers));
 }
 
 // "{media_type}; version=API_VERSION", the Accept value the program sends.
