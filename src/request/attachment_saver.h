@@ -28,10 +28,10 @@ class AttachmentSaver {
   static std::string clean_file_name(std::string_view name);
 
   // Parses the header value and writes `body` unchanged into the file of that name in
-  // the working directory, replacing any file there. Gives the name, or nothing (after an
-  // ERROR line) when the value cannot be parsed. Throws std::runtime_error when the name
-  // is empty, ".", "..", holds a NUL byte, or the file cannot be created or written; what
-  // was written before such a failure stays on disk.
+  // the working directory, replacing a regular file there (write_attachment_file). Gives
+  // the name, or nothing (after an ERROR line) when the value cannot be parsed. Throws
+  // std::runtime_error, with nothing written, when attachment_name_refusal refuses the
+  // name or the file cannot be written in full.
   std::optional<std::string> save(std::string_view content_disposition, std::string_view body) const;
 };
 

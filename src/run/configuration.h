@@ -9,13 +9,14 @@
 #include <variant>
 #include <vector>
 
+#include "common/program_files.h"
 #include "ini/document.h"
 #include "run/constants.h"
 #include "run/log_file.h"
 
 namespace run {
 
-inline constexpr std::string_view DEFAULT_NAME_CONFIGURATION_FILE = "vellox_api_client.cfg";
+using vellox::DEFAULT_NAME_CONFIGURATION_FILE;
 inline constexpr std::string_view ARG_SKIP_SSL_VERIFICATION = "skip_ssl_verification";
 
 inline constexpr std::string_view SECTION_LOGGING = "logging";

@@ -2,9 +2,11 @@
 // Names and texts of the command-line frame.
 #include <string_view>
 
+#include "common/program_files.h"
+
 namespace run {
 
-inline constexpr std::string_view DEFAULT_NAME_APP = "vellox_api_client";
+using vellox::DEFAULT_NAME_APP;
 inline constexpr std::string_view MAIN_PARSER_DESCRIPTION = "Corvane command line client (API version {})";
 inline constexpr std::string_view ARG_HELP_SHORT = "h";
 inline constexpr std::string_view ARG_HELP_LONG = "help";

@@ -8,12 +8,14 @@
 #include <string_view>
 #include <type_traits>
 
+#include "common/program_files.h"
+
 namespace logging {
 
-inline constexpr std::string_view DEFAULT_NAME_LOG_FILE = "vellox_api_client.log";
+using vellox::DEFAULT_NAME_LOG_FILE;
 inline constexpr std::string_view DEFAULT_ARGUMENT_VALUE_LOG_LEVEL = "INFO";
 inline constexpr std::int64_t ROTATION_SIZE_BYTES = 1048576;
-inline constexpr int ROTATED_COPIES = 20;
+using vellox::ROTATED_COPIES;
 
 enum class Level : int { NotSet = 0, Debug = 10, Info = 20, Warning = 30, Error = 40, Critical = 50 };
 

@@ -1,5 +1,6 @@
 // The program's entry: opens the log, settles the argument list with the configured
 // defaults, builds the command set and runs the chosen command.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -12,6 +13,8 @@
 #include "run/log_file.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a write fail with EFBIG instead of killing the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     std::vector<std::string>& arguments = run::argument_list();
     arguments.assign(argv, argv + argc);

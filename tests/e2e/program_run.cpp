@@ -20,15 +20,17 @@ WorkingDirectory::~WorkingDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-ProgramRun WorkingDirectory::run(const std::vector<std::string>& arguments) const {
+ProgramRun WorkingDirectory::run(const std::vector<std::string>& arguments,
+                                 std::optional<std::uint64_t> file_size_limit) const {
   vellox::test::ChildProcessOptions options;
   options.program = VELLOX_API_CLIENT_PROGRAM;
   options.arguments = arguments;
   options.working_directory = path_.string();
   options.time_limit = std::chrono::milliseconds(20000);
+  options.file_size_limit = file_size_limit;
   const vellox::test::ChildProcessResult result = vellox::test::run_child_process(options);
   return ProgramRun{result.standard_output, result.standard_error, result.exit_status, result.exited,
-                    result.timed_out};
+                    result.timed_out, result.signal};
 }
 
 std::string WorkingDirectory::read(const std::string& name) const {

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the built program in a fresh working directory of its own and reads back what it
 // left there.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ struct ProgramRun {
   int exit_status = -1;  // the low eight bits the system keeps
   bool exited = false;
   bool timed_out = false;
+  int signal = 0;  // the signal that ended it, when it did not exit
 };
 
 class WorkingDirectory {
@@ -26,8 +29,10 @@ class WorkingDirectory {
 
   const std::filesystem::path& path() const { return path_; }
 
-  // Runs the program with these arguments (program name not included) in this folder.
-  ProgramRun run(const std::vector<std::string>& arguments) const;
+  // Runs the program with these arguments (program name not included) in this folder,
+  // with a file-size limit in bytes when one is given.
+  ProgramRun run(const std::vector<std::string>& arguments,
+                 std::optional<std::uint64_t> file_size_limit = std::nullopt) const;
 
   // The content of a file of the folder; empty when it does not exist.
   std::string read(const std::string& name) const;

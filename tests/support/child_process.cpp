@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,11 @@ ChildProcessResult run_child_process(const ChildProcessOptions& options) {
   std::vector<std::string> environment_texts = build_environment(options);
   std::vector<char*> argv = pointers(argument_texts);
   std::vector<char*> envp = pointers(environment_texts);
+  struct rlimit file_size {};
+  if (options.file_size_limit) {
+    if (getrlimit(RLIMIT_FSIZE, &file_size) != 0) throw std::runtime_error("cannot read the file-size limit");
+    file_size.rlim_cur = static_cast<rlim_t>(*options.file_size_limit);
+  }
 
   Pipe input, output, error, exec_failure;
   const pid_t pid = fork();
@@ -76,6 +82,11 @@ ChildProcessResult run_child_process(const ChildProcessOptions& options) {
     dup2(output.write_end, STDOUT_FILENO);
     dup2(error.write_end, STDERR_FILENO);
     if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) {
+      const int code = errno;
+      (void)!write(exec_failure.write_end, &code, sizeof code);
+      _exit(127);
+    }
+    if (options.file_size_limit && setrlimit(RLIMIT_FSIZE, &file_size) != 0) {
       const int code = errno;
       (void)!write(exec_failure.write_end, &code, sizeof code);
       _exit(127);

@@ -1,6 +1,8 @@
 #pragma once
 // Runs a program as a child process and collects what it writes and how it ends.
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,8 @@ struct ChildProcessOptions {
   bool clear_environment = false;
   std::string standard_input;          // written to the child's stdin, which is then closed
   std::chrono::milliseconds time_limit{60000};
+  // When set, the child's file-size limit (RLIMIT_FSIZE) in bytes, as `ulimit -f` sets it.
+  std::optional<std::uint64_t> file_size_limit;
 };
 
 struct ChildProcessResult {

@@ -1,7 +1,13 @@
 #include "request/attachment_saver.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -120,16 +126,157 @@ TEST_F(SaveInScratch, RefusesNamesThatAreNoFileOfTheWorkingDirectory) {
   EXPECT_TRUE(std::filesystem::is_directory("reports"));
 }
 
-TEST_F(SaveInScratch, AFileThatCannotBeWrittenIsAFailure) {
-  // A full disk: the name in the working directory leads to a device that takes no byte.
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-  std::filesystem::create_symlink("/dev/full", "full.csv");
+// The message of the failure that saving under `header` raises; fails the test when
+// nothing is raised.
+std::string save_failure(const std::string& header, const std::string& body) {
   try {
-    AttachmentSaver().save("attachment; filename=full.csv", "data");
-    FAIL() << "no failure";
+    AttachmentSaver().save(header, body);
   } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find("full.csv"), std::string::npos) << error.what();
+    return error.what();
   }
+  ADD_FAILURE() << "no failure for " << header;
+  return {};
+}
+
+void write_file(const std::filesystem::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+// The entries of the working directory, sorted.
+std::vector<std::string> entries() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(SaveInScratch, RefusesTheProgramsOwnFilesAndHiddenNames) {
+  // Each name stands in the folder already (where it can) and must come out unchanged.
+  const char* const refused[] = {
+      "vellox_api_client.cfg", "VELLOX_API_CLIENT.cfg", "vellox_api_client.log", "vellox_api_client.log.1",
+      "vellox_api_client.log.20", "vellox_api_client.log.21", "Vellox_Api_Client.LOG.7", "vellox_api_client",
+      ".bashrc", ".profile", ".netrc", ".hidden.csv",
+  };
+  for (const char* name : refused) {
+    SCOPED_TRACE(name);
+    write_file(name, "kept");
+    const std::string message = save_failure("attachment; filename=\"home/" + std::string(name) + "\"", "new");
+    EXPECT_NE(message.find("'" + std::string(name) + "'"), std::string::npos) << message;
+    EXPECT_EQ(ScratchDirectory::read(name), "kept");
+  }
+  for (const char* name : {".netrc", ".ssh", ".", ".."}) {
+    std::filesystem::remove(".netrc");
+    EXPECT_NE(save_failure(std::string("attachment; filename=") + name, "new").find("begin with a dot"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(".netrc"));
+    EXPECT_FALSE(std::filesystem::exists(".ssh"));
+  }
+  // Names that only resemble the program's files are saved as any other.
+  for (const char* name : {"vellox_api_client.cfg.example", "vellox_api_client.log.1.csv", "vellox_api_client.log.",
+                           "my.vellox_api_client.cfg", "report.cfg"}) {
+    EXPECT_EQ(AttachmentSaver().save(std::string("attachment; filename=") + name, "saved"), name);
+    EXPECT_EQ(ScratchDirectory::read(name), "saved") << name;
+  }
+}
+
+TEST_F(SaveInScratch, NeverWritesThroughASymbolicLink) {
+  namespace fs = std::filesystem;
+  fs::create_directory("outside");
+  write_file("outside/secret.txt", "outside content");
+  fs::create_directory("work");
+  fs::current_path("work");
+  fs::create_symlink("../outside/secret.txt", "audit.csv");
+  fs::create_symlink("../outside/new.txt", "dangling.csv");
+  fs::create_symlink("../outside", "dir.csv");
+  for (const char* name : {"audit.csv", "dangling.csv", "dir.csv"}) {
+    const std::string message = save_failure(std::string("attachment; filename=") + name, "server content");
+    EXPECT_NE(message.find("'" + std::string(name) + "'"), std::string::npos) << message;
+    EXPECT_NE(message.find("symbolic link"), std::string::npos) << message;
+    EXPECT_TRUE(fs::is_symlink(name)) << name;
+  }
+  fs::current_path("..");
+  EXPECT_EQ(ScratchDirectory::read("outside/secret.txt"), "outside content");
+  EXPECT_FALSE(fs::exists("outside/new.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("outside"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator("work"), fs::directory_iterator()), 3);
+}
+
+TEST_F(SaveInScratch, RefusesAFileThatIsNotARegularFile) {
+  // Opening a pipe for writing would wait for a reader that never comes.
+  ASSERT_EQ(::mkfifo("pipe.csv", 0600), 0);
+  const std::string message = save_failure("attachment; filename=pipe.csv", "data");
+  EXPECT_NE(message.find("'pipe.csv'"), std::string::npos) << message;
+  EXPECT_TRUE(std::filesystem::is_fifo("pipe.csv"));
+}
+
+// Lowers this process's file-size limit and ignores SIGXFSZ while it lives, so that a
+// write beyond the limit fails with EFBIG instead of ending the test run.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    struct rlimit lowered = previous_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit previous_ {};
+  void (*previous_handler_)(int) = SIG_DFL;
+};
+
+TEST_F(SaveInScratch, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNoPartialCopy) {
+  const std::string body(256 * 1024, 'x');
+  write_file("audit.csv", "the old report");
+  std::string replacing, creating;
+  {
+    const FileSizeLimit limit(64 * 1024);
+    replacing = save_failure("attachment; filename=audit.csv", body);
+    creating = save_failure("attachment; filename=new.csv", body);
+  }
+  for (const std::string& message : {replacing, creating}) {
+    EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
+  }
+  EXPECT_NE(replacing.find("'audit.csv'"), std::string::npos) << replacing;
+  EXPECT_NE(creating.find("'new.csv'"), std::string::npos) << creating;
+  const std::string kept = ScratchDirectory::read("audit.csv");
+  EXPECT_TRUE(kept == "the old report") << "audit.csv holds " << kept.size() << " bytes";
+  EXPECT_EQ(entries(), (std::vector<std::string>{"audit.csv", "test.log"}));
+}
+
+TEST_F(SaveInScratch, ReplacesTheNameOnlyAndKeepsTheReadAndWritePermissions) {
+  namespace fs = std::filesystem;
+  write_file("audit.csv", "old");
+  ASSERT_EQ(::chmod("audit.csv", 0640), 0);
+  // A second name of the same file keeps the old content: only the saved name changes.
+  fs::create_hard_link("audit.csv", "kept.csv");
+  write_file("tool.sh", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod("tool.sh", 0750), 0);
+  ASSERT_EQ(AttachmentSaver().save("attachment; filename=audit.csv", "new"), "audit.csv");
+  ASSERT_EQ(AttachmentSaver().save("attachment; filename=tool.sh", "rm -rf ~\n"), "tool.sh");
+  EXPECT_EQ(ScratchDirectory::read("audit.csv"), "new");
+  EXPECT_EQ(ScratchDirectory::read("kept.csv"), "old");
+  EXPECT_EQ(fs::status("audit.csv").permissions(), fs::perms(0640));
+  // A body from the server never becomes executable.
+  EXPECT_EQ(fs::status("tool.sh").permissions(), fs::perms(0640));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"audit.csv", "kept.csv", "test.log", "tool.sh"}));
+}
+
+TEST_F(SaveInScratch, AFileThatMayNotBeWrittenIsLeftAlone) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+  write_file("audit.csv", "read only");
+  ASSERT_EQ(::chmod("audit.csv", 0444), 0);
+  const std::string message = save_failure("attachment; filename=audit.csv", "new");
+  EXPECT_NE(message.find("'audit.csv'"), std::string::npos) << message;
+  EXPECT_EQ(ScratchDirectory::read("audit.csv"), "read only");
 }
 
 TEST_F(SaveInScratch, AttachmentResponseNamesTheFileOrKeepsWhatItGot) {
