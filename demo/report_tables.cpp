@@ -39,7 +39,8 @@ std::vector<RowFilter> date_filters(std::size_t column) {
   return {{"start_date", column, FilterRule::from_date}, {"end_date", column, FilterRule::until_date}};
 }
 
-const std::vector<RowFilter> kLogFilters{{"level", 1, FilterRule::level_at_least}, {"since", 0, FilterRule::not_before}};
+const std::vector<RowFilter> kLogFilters{{"level", 1, FilterRule::level_at_least},
+                                         {"since", 0, FilterRule::not_before}};
 
 std::vector<RowFilter> joined(std::vector<RowFilter> first, const std::vector<RowFilter>& second) {
   first.insert(first.end(), second.begin(), second.end());

@@ -6,7 +6,8 @@
 
 namespace vellox::demo {
 
-DemoReply answer_object_action(ServerState& state, RequestContext& context, Collection& collection, json::Value& record) {
+DemoReply answer_object_action(ServerState& state, RequestContext& context, Collection& collection,
+                               json::Value& record) {
   const std::string& action = context.route.action;
   const api::OperationDesc& operation = *context.route.operation;
   const std::string key = RecordStore::key_text(*record.find(collection.key_field));
@@ -79,7 +80,8 @@ DemoReply answer_object_action(ServerState& state, RequestContext& context, Coll
                                                                     : json::Value(0)},
                                              {"started_at", json::Value(stamp)}});
   }
-  state.store.record_audit(context.user, action == "run" ? "run" : "update", singular(collection.name) + " " + key, action);
+  state.store.record_audit(context.user, action == "run" ? "run" : "update", singular(collection.name) + " " + key,
+                           action);
   if (operation.response_model == nullptr) return no_content();
   state.generator.fill_missing(answer, *operation.response_model, 1);
   return json_reply(operation.success_status, state.store.project(answer, *operation.response_model, 1));

@@ -45,7 +45,9 @@ DemoReply remove(ServerState& state, RequestContext& context, Collection& collec
 // from the object's key so that repeated reads agree.
 DemoReply sub_list(ServerState& state, RequestContext& context) {
   const api::FieldDesc* results = model_field(context.route.operation->response_model, "results");
-  if (results == nullptr || results->model == nullptr) return detail_reply(500, "The server has no data for this list.");
+  if (results == nullptr || results->model == nullptr) {
+    return detail_reply(500, "The server has no data for this list.");
+  }
   const std::string key = context.path_values[context.route.id_param];
   long long base = 0;
   for (char c : key) base = base * 31 + static_cast<unsigned char>(c);
@@ -59,7 +61,9 @@ DemoReply sub_list(ServerState& state, RequestContext& context) {
       item.set("name", json::Value(kFiles[i].first));
       item.set("kind", json::Value(kFiles[i].second));
     }
-    if (item.find("status") != nullptr && context.route.action == "snapshots") item.set("status", json::Value("available"));
+    if (item.find("status") != nullptr && context.route.action == "snapshots") {
+      item.set("status", json::Value("available"));
+    }
     items.push_back(std::move(item));
   }
   return json_reply(200, json::Value(json::Value::Object{{"count", json::Value(static_cast<long long>(count))},

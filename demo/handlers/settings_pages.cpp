@@ -30,8 +30,9 @@ DemoReply answer_page_update(ServerState& state, RequestContext& context) {
       models.push_back(route.operation->response_model);
     }
   }
-  state.store.merge(state.store.singleton(context.route.singleton), context.body, models, context.route.operation->body_model);
-  state.store.record_audit(context.user, "update", context.route.singleton, std::string(context.route.operation->http_method));
+  const api::OperationDesc& operation = *context.route.operation;
+  state.store.merge(state.store.singleton(context.route.singleton), context.body, models, operation.body_model);
+  state.store.record_audit(context.user, "update", context.route.singleton, std::string(operation.http_method));
   return no_content();
 }
 
