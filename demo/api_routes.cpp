@@ -1,5 +1,7 @@
 #include "api_routes.h"
 
+#include "model_fields.h"
+
 namespace vellox::demo {
 namespace {
 
@@ -7,13 +9,7 @@ bool is_parameter(std::string_view segment) {
   return segment.size() > 2 && segment.front() == '{' && segment.back() == '}';
 }
 
-bool has_field(const api::ModelDesc* model, std::string_view name) {
-  if (model == nullptr) return false;
-  for (const api::FieldDesc& field : model->fields) {
-    if (field.name == name) return true;
-  }
-  return false;
-}
+bool has_field(const api::ModelDesc* model, std::string_view name) { return model_field(model, name) != nullptr; }
 
 bool produces(const api::OperationDesc& operation, std::string_view media_type) {
   for (std::string_view produced : operation.produces) {

@@ -2,11 +2,11 @@
 
 #include <httplib.h>
 
-#include <cctype>
 #include <cstdio>
 #include <memory>
 
 #include "demo_api.h"
+#include "text_case.h"
 
 namespace vellox::demo {
 
@@ -15,11 +15,7 @@ void serve_request(DemoApi& api, const httplib::Request& request, httplib::Respo
   demo.method = request.method;
   demo.path = request.path;
   for (const auto& [name, value] : request.params) demo.query[name].push_back(value);
-  for (const auto& [name, value] : request.headers) {
-    std::string key = name;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    demo.headers[key] = value;
-  }
+  for (const auto& [name, value] : request.headers) demo.headers[lower(name)] = value;
   demo.body = request.body;
 
   DemoReply reply;

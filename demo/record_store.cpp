@@ -2,35 +2,17 @@
 
 #include <algorithm>
 
+#include "model_fields.h"
 #include "time_text.h"
 
 namespace vellox::demo {
 namespace {
-
-const api::FieldDesc* field_of(const api::ModelDesc* model, std::string_view name) {
-  if (model == nullptr) return nullptr;
-  for (const api::FieldDesc& field : model->fields) {
-    if (field.name == name) return &field;
-  }
-  return nullptr;
-}
-
-const api::FieldDesc* field_of(const std::vector<const api::ModelDesc*>& models, std::string_view name) {
-  for (const api::ModelDesc* model : models) {
-    if (const api::FieldDesc* field = field_of(model, name)) return field;
-  }
-  return nullptr;
-}
 
 const api::OperationDesc* operation_named(const api::ServiceDesc& service, const std::string& id) {
   for (const api::OperationDesc& operation : service.operations) {
     if (operation.operation_id == id) return &operation;
   }
   return nullptr;
-}
-
-bool enum_has(const api::FieldDesc& field, std::string_view value) {
-  return std::find(field.enum_values.begin(), field.enum_values.end(), value) != field.enum_values.end();
 }
 
 // A nested object's field of that name, one level down.
@@ -67,7 +49,7 @@ RecordStore::RecordStore(const RouteTable& routes, const json::Value& seed, cons
   // read answers, its key from the path parameter that names one object.
   for (const Route& route : routes.routes()) {
     if (route.kind != OperationKind::list || route.collection == "token") continue;
-    const api::FieldDesc* results = field_of(route.operation->response_model, "results");
+    const api::FieldDesc* results = model_field(route.operation->response_model, "results");
     if (results == nullptr || results->model == nullptr) continue;
     Collection& collection = collections_[route.collection];
     collection.name = route.collection;
@@ -81,12 +63,12 @@ RecordStore::RecordStore(const RouteTable& routes, const json::Value& seed, cons
     auto found = collections_.find(route.collection);
     if (found == collections_.end() || route.id_param.empty() || route.kind == OperationKind::sub_list) continue;
     Collection& collection = found->second;
-    const api::FieldDesc* key = field_of(collection.models, route.id_param);
+    const api::FieldDesc* key = model_field(collection.models, route.id_param);
     std::string key_name = route.id_param;
     if (key == nullptr && key_name.size() > 5 && key_name.ends_with("_name")) key_name = "name";
     else if (key == nullptr) key_name = "id";
     collection.key_field = key_name;
-    const api::FieldDesc* key_desc = field_of(collection.models, key_name);
+    const api::FieldDesc* key_desc = model_field(collection.models, key_name);
     collection.integer_keys = key_desc != nullptr && key_desc->value_type == api::ValueType::integer;
   }
   for (auto& [name, collection] : collections_) {
@@ -160,7 +142,7 @@ json::Value& RecordStore::create(Collection& collection, const json::Value& body
   merge(record, body, collection.models, body_model);
   const std::string stamp = iso_timestamp(std::time(nullptr));
   for (const char* moment : {"created_at", "registered_at", "date_joined", "started_at", "changed_at"}) {
-    if (field_of(collection.models, moment) != nullptr) record.set(moment, json::Value(stamp));
+    if (model_field(collection.models, moment) != nullptr) record.set(moment, json::Value(stamp));
   }
   complete(record, collection.models, number, true);
   collection.records.push_back(std::move(record));
@@ -199,9 +181,9 @@ void RecordStore::merge(json::Value& record, const json::Value& body, const std:
                         const api::ModelDesc* body_model) const {
   if (!body.is_object()) return;
   for (const auto& [key, value] : body.as_object()) {
-    const api::FieldDesc* body_field = field_of(body_model, key);
+    const api::FieldDesc* body_field = model_field(body_model, key);
     if (body_field != nullptr && body_field->format == "password") continue;
-    const api::FieldDesc* field = field_of(models, key);
+    const api::FieldDesc* field = model_field(models, key);
     if (field != nullptr) {
       json::Value* current = record.find(key);
       if (field->value_type == api::ValueType::model && field->list_depth == 0 && value.is_object()) {
@@ -220,10 +202,10 @@ void RecordStore::merge(json::Value& record, const json::Value& body, const std:
       for (const auto& [inner_key, inner_value] : value.as_object()) {
         const std::string joined = key + "_" + inner_key;
         const api::FieldDesc* inner_body = body_field != nullptr && body_field->model != nullptr
-                                               ? field_of(body_field->model, inner_key)
+                                               ? model_field(body_field->model, inner_key)
                                                : nullptr;
         if (inner_body != nullptr && inner_body->format == "password") continue;
-        if (field_of(models, joined) != nullptr) {
+        if (model_field(models, joined) != nullptr) {
           record.set(joined, inner_value);
         } else if (inner_value.is_object()) {
           merge(record, json::Value(json::Value::Object{{inner_key, inner_value}}), models, body_field != nullptr ? body_field->model : nullptr);
@@ -233,12 +215,12 @@ void RecordStore::merge(json::Value& record, const json::Value& body, const std:
     }
     // "enabled" of a body onto the "status" of an object that shows it that way.
     if (key == "enabled" && value.is_bool()) {
-      const api::FieldDesc* status = field_of(models, "status");
+      const api::FieldDesc* status = model_field(models, "status");
       if (status != nullptr && !status->enum_values.empty()) {
         if (value.as_bool()) {
-          record.set("status", json::Value(enum_has(*status, "enabled") ? std::string_view("enabled")
+          record.set("status", json::Value(enum_has(status, "enabled") ? std::string_view("enabled")
                                                                          : status->enum_values.front()));
-        } else if (enum_has(*status, "disabled")) {
+        } else if (enum_has(status, "disabled")) {
           record.set("status", json::Value("disabled"));
         }
       }

@@ -1,50 +1,131 @@
 #include "report_tables.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "report_rows.h"
 #include "time_text.h"
 
 namespace vellox::demo {
 namespace {
 
-std::optional<std::string> single(const QueryValues& query, const std::string& name) {
-  const auto found = query.find(name);
-  if (found == query.end() || found->second.empty()) return std::nullopt;
-  return found->second.front();
+// How a query parameter narrows the rows, by the text of one column.
+enum class FilterRule {
+  from_date,       // the cell's day (its first ten characters) is not before the value
+  until_date,      // the cell's day is not after the value
+  equals,          // the cell is the value
+  equals_flag,     // the cell is the value read as a boolean word
+  level_at_least,  // the cell's log level is the value's or more severe
+  not_before,      // the cell (a timestamp) is not before the value
+};
+
+struct RowFilter {
+  std::string_view parameter;
+  std::size_t column;
+  FilterRule rule;
+};
+
+struct ReportLayout {
+  std::string_view operation_id;
+  std::vector<std::string> columns;
+  RowMaker rows;
+  std::vector<RowFilter> filters;
+  std::string_view file_name;  // "{date}" stands for today's date, "{key}" for the object's key
+};
+
+const std::vector<std::string> kLogColumns{"time", "level", "message"};
+
+std::vector<RowFilter> date_filters(std::size_t column) {
+  return {{"start_date", column, FilterRule::from_date}, {"end_date", column, FilterRule::until_date}};
 }
 
-std::string text_of(const json::Value* value) {
-  if (value == nullptr || value->is_null()) return {};
-  if (value->is_string()) return value->as_string();
-  if (value->is_integer()) return value->integer_digits();
-  if (value->is_bool()) return value->as_bool() ? "true" : "false";
-  if (value->is_double()) {
-    std::string text = std::to_string(value->as_double());
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
+const std::vector<RowFilter> kLogFilters{{"level", 1, FilterRule::level_at_least},
+                                         {"since", 0, FilterRule::not_before}};
+
+std::vector<RowFilter> joined(std::vector<RowFilter> first, const std::vector<RowFilter>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+const std::vector<ReportLayout>& report_layouts() {
+  static const std::vector<ReportLayout> layouts{
+      {"reports_audit_list",
+       {"time", "username", "action", "object", "detail"},
+       audit_rows,
+       joined(date_filters(0), {{"username", 1, FilterRule::equals}, {"action", 2, FilterRule::equals}}),
+       "audit_report_{date}.csv"},
+      {"reports_backups_list",
+       {"backup_id", "policy_id", "policy", "status", "trigger", "started_at", "finished_at", "snapshots", "size_gb"},
+       backup_rows,
+       joined(date_filters(5), {{"policy_id", 1, FilterRule::equals}, {"status", 3, FilterRule::equals}}),
+       "backups_report_{date}.csv"},
+      {"reports_protected_resources_list",
+       {"resource_id", "resource_type", "account_id", "protected", "paused", "excluded", "reason"},
+       protected_resource_rows,
+       {{"account_id", 2, FilterRule::equals}, {"protected", 3, FilterRule::equals_flag}},
+       "protected_resources_report_{date}.csv"},
+      {"reports_snapshots_list",
+       {"snapshot_id", "backup_id", "account_id", "region", "resource_type", "status", "created_at"},
+       snapshot_rows,
+       joined(date_filters(6), {{"account_id", 2, FilterRule::equals}, {"region", 3, FilterRule::equals}}),
+       "snapshots_report_{date}.csv"},
+      {"reports_usage_list",
+       {"date", "account", "protected_resources", "snapshots", "storage_gb", "estimated_cost_usd"},
+       usage_rows,
+       date_filters(0),
+       "usage_report_{date}.csv"},
+      {"reports_usage_anonymized_list",
+       {"date", "account", "protected_resources", "snapshots", "storage_gb"},
+       anonymized_usage_rows,
+       date_filters(0),
+       "usage_anonymized_report_{date}.csv"},
+      {"backups_list_logs",
+       kLogColumns,
+       log_rows({{"info", "Backup {key} queued"},
+                 {"debug", "Worker eu-central-1-a picked up the job"},
+                 {"info", "Creating snapshots of 6 resources"},
+                 {"warning", "Snapshot of vol-0c3e7a91d2b45f806 is slow; AWS reports pending 40%"},
+                 {"info", "Backup {key} finished"}},
+                7200),
+       kLogFilters,
+       "backup_{key}_logs.csv"},
+      {"recoveries_list_logs",
+       kLogColumns,
+       log_rows({{"info", "Recovery {key} queued"},
+                 {"debug", "Worker eu-central-1-a picked up the job"},
+                 {"info", "Creating volume from snapshot"},
+                 {"warning", "Instance type m5.large is not offered in eu-central-1c; using 1a"},
+                 {"info", "Recovery {key} finished"}},
+                7200),
+       kLogFilters,
+       "recovery_{key}_logs.csv"},
+      {"settings_cleanup_list_logs",
+       kLogColumns,
+       log_rows({{"info", "Clean-up started"},
+                 {"debug", "Scanning 3 accounts for orphaned snapshots"},
+                 {"info", "Deleted 12 expired snapshots, freed 184.2 GB"},
+                 {"info", "Clean-up finished"}},
+                3600),
+       kLogFilters,
+       "cleanup_logs_{date}.csv"},
+      {"settings_tagscan_list_logs",
+       kLogColumns,
+       log_rows({{"info", "Tag scan started"},
+                 {"debug", "Found tag vellox-policy on 7 resources"},
+                 {"warning", "Tag value \"nightly-old\" names no policy; 1 resource skipped"},
+                 {"info", "Tag scan finished"}},
+                3600),
+       kLogFilters,
+       "tagscan_logs_{date}.csv"},
+  };
+  return layouts;
+}
+
+const ReportLayout* layout_of(std::string_view operation_id) {
+  for (const ReportLayout& layout : report_layouts()) {
+    if (layout.operation_id == operation_id) return &layout;
   }
-  return {};
-}
-
-std::string field(const json::Value& record, const char* name) { return text_of(record.find(name)); }
-
-std::string gigabytes(const std::string& bytes) {
-  if (bytes.empty()) return "0";
-  const double value = std::stod(bytes) / 1073741824.0;
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", value);
-  return buffer;
-}
-
-// Keeps rows whose date column lies within start_date and end_date (both inclusive).
-void filter_dates(std::vector<std::vector<std::string>>& rows, std::size_t column, const QueryValues& query) {
-  const auto start = single(query, "start_date");
-  const auto end = single(query, "end_date");
-  std::erase_if(rows, [&](const std::vector<std::string>& row) {
-    const std::string day = row[column].substr(0, 10);
-    return (start && day < *start) || (end && day > *end);
-  });
+  return nullptr;
 }
 
 int level_rank(const std::string& level) {
@@ -53,180 +134,51 @@ int level_rank(const std::string& level) {
   return found == order.end() ? 0 : static_cast<int>(found - order.begin());
 }
 
-ReportTable log_table(const std::vector<std::pair<std::string, std::string>>& lines, std::time_t start,
-                      const QueryValues& query) {
-  ReportTable table;
-  table.columns = {"time", "level", "message"};
-  long offset = 0;
-  for (const auto& [level, message] : lines) {
-    table.rows.push_back({iso_timestamp(start + offset), level, message});
-    offset += 17;
+// Whether the row's cell passes the filter with the query's value.
+bool passes(const std::string& cell, FilterRule rule, const std::string& value) {
+  switch (rule) {
+    case FilterRule::from_date: return cell.substr(0, 10) >= value;
+    case FilterRule::until_date: return cell.substr(0, 10) <= value;
+    case FilterRule::equals: return cell == value;
+    case FilterRule::equals_flag: return cell == canonical_boolean(value);
+    case FilterRule::level_at_least: return level_rank(cell) >= level_rank(value);
+    case FilterRule::not_before: return cell >= value;
   }
-  if (const auto minimum = single(query, "level")) {
-    std::erase_if(table.rows, [&](const auto& row) { return level_rank(row[1]) < level_rank(*minimum); });
-  }
-  if (const auto since = single(query, "since")) {
-    std::erase_if(table.rows, [&](const auto& row) { return row[0] < *since; });
-  }
-  return table;
+  return true;
+}
+
+void replace_placeholder(std::string& text, std::string_view holder, const std::string& value) {
+  if (const std::size_t at = text.find(holder); at != std::string::npos) text.replace(at, holder.size(), value);
+}
+
+std::string file_name(std::string_view pattern, const std::string& today, const std::string& object_key) {
+  std::string name(pattern);
+  replace_placeholder(name, "{date}", today);
+  replace_placeholder(name, "{key}", object_key);
+  return name;
 }
 
 }  // namespace
 
-std::string csv_line(const std::vector<std::string>& cells) {
-  std::string out;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) out += ',';
-    const std::string& cell = cells[i];
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-      out += cell;
-      continue;
-    }
-    out += '"';
-    for (char c : cell) {
-      if (c == '"') out += '"';
-      out += c;
-    }
-    out += '"';
-  }
-  out += "\r\n";
-  return out;
-}
-
-std::string csv_text(const ReportTable& table) {
-  std::string out = csv_line(table.columns);
-  for (const auto& row : table.rows) out += csv_line(row);
-  return out;
-}
+bool has_report_layout(std::string_view operation_id) { return layout_of(operation_id) != nullptr; }
 
 ReportTable build_report(const Route& route, RecordStore& store, const QueryValues& query,
                          const std::string& object_key, std::time_t now) {
-  const std::string& id = std::string(route.operation->operation_id);
-  const std::string today = iso_date(now);
-  ReportTable table;
-
-  if (id == "reports_audit_list") {
-    table.columns = {"time", "username", "action", "object", "detail"};
-    for (const AuditEntry& entry : store.audit()) {
-      table.rows.push_back({entry.time, entry.user, entry.action, entry.object, entry.detail});
-    }
-    filter_dates(table.rows, 0, query);
-    if (const auto user = single(query, "username")) {
-      std::erase_if(table.rows, [&](const auto& row) { return row[1] != *user; });
-    }
-    if (const auto action = single(query, "action")) {
-      std::erase_if(table.rows, [&](const auto& row) { return row[2] != *action; });
-    }
-    table.file_name = "audit_report_" + today + ".csv";
-  } else if (id == "reports_backups_list") {
-    table.columns = {"backup_id", "policy_id", "policy", "status", "trigger", "started_at", "finished_at",
-                     "snapshots", "size_gb"};
-    if (Collection* backups = store.collection("backups")) {
-      for (const json::Value& backup : backups->records) {
-        table.rows.push_back({field(backup, "id"), field(backup, "policy_id"), field(backup, "policy_name"),
-                              field(backup, "status"), field(backup, "trigger"), field(backup, "started_at"),
-                              field(backup, "finished_at"), field(backup, "snapshot_count"),
-                              gigabytes(field(backup, "total_size_bytes"))});
-      }
-    }
-    filter_dates(table.rows, 5, query);
-    if (const auto policy = single(query, "policy_id")) {
-      std::erase_if(table.rows, [&](const auto& row) { return row[1] != *policy; });
-    }
-    if (const auto status = single(query, "status")) {
-      std::erase_if(table.rows, [&](const auto& row) { return row[3] != *status; });
-    }
-    table.file_name = "backups_report_" + today + ".csv";
-  } else if (id == "reports_protected_resources_list") {
-    table.columns = {"resource_id", "resource_type", "account_id", "protected", "paused", "excluded", "reason"};
-    if (Collection* resources = store.collection("resource_control")) {
-      for (const json::Value& resource : resources->records) {
-        const bool excluded = field(resource, "excluded") == "true";
-        table.rows.push_back({field(resource, "resource_id"), field(resource, "resource_type"),
-                              field(resource, "account_id"), excluded ? "false" : "true", field(resource, "paused"),
-                              field(resource, "excluded"), field(resource, "reason")});
-      }
-    }
-    if (const auto account = single(query, "account_id")) {
-      std::erase_if(table.rows, [&](const auto& row) { return row[2] != *account; });
-    }
-    if (const auto wanted = single(query, "protected")) {
-      const std::string flag = (*wanted == "true" || *wanted == "True" || *wanted == "1") ? "true" : "false";
-      std::erase_if(table.rows, [&](const auto& row) { return row[3] != flag; });
-    }
-    table.file_name = "protected_resources_report_" + today + ".csv";
-  } else if (id == "reports_snapshots_list") {
-    table.columns = {"snapshot_id", "backup_id", "account_id", "region", "resource_type", "status", "created_at"};
-    if (Collection* backups = store.collection("backups")) {
-      for (const json::Value& backup : backups->records) {
-        const std::string backup_id = field(backup, "id");
-        for (int i = 0; i < 2; ++i) {
-          table.rows.push_back({ValueGenerator::hex_id("snap-", std::stoll(backup_id) * 10 + i, "snapshot_id"),
-                                backup_id, "1", i == 0 ? "eu-central-1" : "eu-west-1",
-                                i == 0 ? "ebs_volume" : "ec2_instance", "available", field(backup, "started_at")});
-        }
-      }
-    }
-    filter_dates(table.rows, 6, query);
-    if (const auto account = single(query, "account_id")) {
-      std::erase_if(table.rows, [&](const auto& row) { return row[2] != *account; });
-    }
-    if (const auto region = single(query, "region")) {
-      std::erase_if(table.rows, [&](const auto& row) { return row[3] != *region; });
-    }
-    table.file_name = "snapshots_report_" + today + ".csv";
-  } else if (id == "reports_usage_list" || id == "reports_usage_anonymized_list") {
-    const bool anonymized = id == "reports_usage_anonymized_list";
-    table.columns = {"date", "account", "protected_resources", "snapshots", "storage_gb"};
-    if (!anonymized) table.columns.push_back("estimated_cost_usd");
-    if (Collection* accounts = store.collection("accounts")) {
-      for (int day = 2; day >= 0; --day) {
-        for (const json::Value& account : accounts->records) {
-          const std::string account_id = field(account, "id");
-          const long long protected_count = std::stoll("0" + field(account, "protected_resource_count"));
-          const long long snapshots = protected_count * 3 + day;
-          const double storage = static_cast<double>(protected_count) * 41.5;
-          char storage_text[32];
-          char cost_text[32];
-          std::snprintf(storage_text, sizeof storage_text, "%.1f", storage);
-          std::snprintf(cost_text, sizeof cost_text, "%.2f", storage * 0.05 / 30.0);
-          std::vector<std::string> row{iso_date(now - 86400L * day),
-                                       anonymized ? ValueGenerator::hex_id("acct-", std::stoll(account_id), "usage")
-                                                  : field(account, "name"),
-                                       std::to_string(protected_count), std::to_string(snapshots), storage_text};
-          if (!anonymized) row.push_back(cost_text);
-          table.rows.push_back(std::move(row));
-        }
-      }
-    }
-    filter_dates(table.rows, 0, query);
-    table.file_name = std::string(anonymized ? "usage_anonymized_report_" : "usage_report_") + today + ".csv";
-  } else if (id == "backups_list_logs" || id == "recoveries_list_logs") {
-    const bool backup = id == "backups_list_logs";
-    const std::string what = backup ? "Backup " : "Recovery ";
-    table = log_table({{"info", what + object_key + " queued"},
-                       {"debug", "Worker eu-central-1-a picked up the job"},
-                       {"info", backup ? "Creating snapshots of 6 resources" : "Creating volume from snapshot"},
-                       {"warning", backup ? "Snapshot of vol-0c3e7a91d2b45f806 is slow; AWS reports pending 40%"
-                                          : "Instance type m5.large is not offered in eu-central-1c; using 1a"},
-                       {"info", what + object_key + " finished"}},
-                      now - 7200, query);
-    table.file_name = std::string(backup ? "backup_" : "recovery_") + object_key + "_logs.csv";
-  } else {
-    const bool cleanup = id == "settings_cleanup_list_logs";
-    table = log_table(cleanup ? std::vector<std::pair<std::string, std::string>>{
-                                    {"info", "Clean-up started"},
-                                    {"debug", "Scanning 3 accounts for orphaned snapshots"},
-                                    {"info", "Deleted 12 expired snapshots, freed 184.2 GB"},
-                                    {"info", "Clean-up finished"}}
-                              : std::vector<std::pair<std::string, std::string>>{
-                                    {"info", "Tag scan started"},
-                                    {"debug", "Found tag vellox-policy on 7 resources"},
-                                    {"warning", "Tag value \"nightly-old\" names no policy; 1 resource skipped"},
-                                    {"info", "Tag scan finished"}},
-                      now - 3600, query);
-    table.file_name = std::string(cleanup ? "cleanup" : "tagscan") + "_logs_" + today + ".csv";
+  const ReportLayout* layout = layout_of(route.operation->operation_id);
+  if (layout == nullptr) {
+    throw std::logic_error("The demo server has no report layout for " + std::string(route.operation->operation_id));
   }
+  ReportTable table;
+  table.columns = layout->columns;
+  table.rows = layout->rows(ReportInput{store, object_key, now});
+  for (const RowFilter& filter : layout->filters) {
+    const auto value = first_value(query, std::string(filter.parameter));
+    if (!value) continue;
+    std::erase_if(table.rows, [&](const std::vector<std::string>& row) {
+      return !passes(row[filter.column], filter.rule, *value);
+    });
+  }
+  table.file_name = file_name(layout->file_name, iso_date(now), object_key);
   return table;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// The rows of the CSV reports and logs, made from the store, and their CSV text.
+// The CSV reports and logs: for every report operation its columns, its rows, the query
+// parameters that filter them and the name its file is offered under.
 #include <ctime>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api_routes.h"
+#include "query_values.h"
 #include "record_store.h"
-#include "schema_checks.h"
 
 namespace vellox::demo {
 
@@ -17,16 +18,13 @@ struct ReportTable {
   std::string file_name;  // the name the download is offered under
 };
 
+// Whether a report layout exists for the operation.
+bool has_report_layout(std::string_view operation_id);
+
 // The report or log of the route, with the query's filters applied. `object_key` is the
-// backup or recovery whose log is asked for (empty for the others).
+// backup or recovery whose log is asked for (empty for the others). Throws
+// std::logic_error for an operation without a report layout.
 ReportTable build_report(const Route& route, RecordStore& store, const QueryValues& query,
                          const std::string& object_key, std::time_t now);
-
-// One CSV record with its CRLF line end; cells with a comma, a quote or a line break are
-// quoted, quotes doubled.
-std::string csv_line(const std::vector<std::string>& cells);
-
-// The header line and every row.
-std::string csv_text(const ReportTable& table);
 
 }  // namespace vellox::demo

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "model_fields.h"
 #include "time_text.h"
 
 namespace vellox::demo {
@@ -109,10 +110,7 @@ void check_model(const json::Value& value, const api::ModelDesc& model, const st
     return;
   }
   for (const auto& [key, member] : value.as_object()) {
-    const api::FieldDesc* field = nullptr;
-    for (const api::FieldDesc& candidate : model.fields) {
-      if (candidate.name == key) field = &candidate;
-    }
+    const api::FieldDesc* field = model_field(&model, key);
     if (field == nullptr) {
       errors.push_back({join_child(place, key), "Unknown field."});
       continue;

@@ -1,12 +1,12 @@
 #pragma once
 // Checks request bodies and query parameters against the API schema, the way a strict
 // server refuses them: every fault names the field or parameter it concerns.
-#include <map>
 #include <string>
 #include <vector>
 
 #include "generated/runtime/descriptors.h"
 #include "json/value.h"
+#include "query_values.h"
 
 namespace vellox::demo {
 
@@ -14,9 +14,6 @@ struct FieldError {
   std::string field;    // "schedule.window.start_hour", "resources[0].resource_type", "status"
   std::string message;  // "This field is required."
 };
-
-// Query parameters as received: name to every value given for it, in order.
-using QueryValues = std::map<std::string, std::vector<std::string>>;
 
 // Faults of a JSON body against its model: not an object, an unknown field, a missing
 // required field, a null, a value of the wrong type, a value outside the enum, a date or

@@ -7,14 +7,8 @@
 namespace vellox::demo {
 namespace {
 
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-bool starts_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
-
 bool lies_ahead(std::string_view name) {
-  return starts_with(name, "next_") || starts_with(name, "expires") || name == "keep_until" ||
+  return name.starts_with("next_") || name.starts_with("expires") || name == "keep_until" ||
          name == "available_until" || name == "until" || name == "access_expires_at" || name == "refresh_expires_at";
 }
 
@@ -49,18 +43,18 @@ json::Value ValueGenerator::scalar_value(const api::FieldDesc& field, long long 
                          name == "writable" || name == "mounted" || name == "is_active");
     case api::ValueType::integer:
       if (name == "id") return json::Value(number);
-      if (ends_with(name, "_id")) return json::Value(1);
-      if (ends_with(name, "_count") || ends_with(name, "_jobs")) return json::Value(2 + number % 5);
-      if (ends_with(name, "_bytes")) return json::Value((number % 7 + 1) * 16106127360LL);
+      if (name.ends_with("_id")) return json::Value(1);
+      if (name.ends_with("_count") || name.ends_with("_jobs")) return json::Value(2 + number % 5);
+      if (name.ends_with("_bytes")) return json::Value((number % 7 + 1) * 16106127360LL);
       if (name == "port") return json::Value(443);
-      if (ends_with(name, "_hour") || name == "hour") return json::Value(2);
-      if (ends_with(name, "_seconds")) return json::Value(86400 * 3 + 3600 * 5);
-      if (ends_with(name, "_days")) return json::Value(7);
-      if (ends_with(name, "_minutes")) return json::Value(30);
+      if (name.ends_with("_hour") || name == "hour") return json::Value(2);
+      if (name.ends_with("_seconds")) return json::Value(86400 * 3 + 3600 * 5);
+      if (name.ends_with("_days")) return json::Value(7);
+      if (name.ends_with("_minutes")) return json::Value(30);
       return json::Value(1);
     case api::ValueType::number:
-      if (ends_with(name, "_percent")) return json::Value(42.5);
-      if (ends_with(name, "_ms")) return json::Value(18.4);
+      if (name.ends_with("_percent")) return json::Value(42.5);
+      if (name.ends_with("_ms")) return json::Value(18.4);
       return json::Value(1.5);
     case api::ValueType::model:
       return json::Value(json::Value::Object{});
@@ -105,10 +99,10 @@ json::Value ValueGenerator::field_value(const api::FieldDesc& field, long long n
 
 json::Value ValueGenerator::creation_value(const api::FieldDesc& field, long long number) const {
   const std::string_view name = field.name;
-  const bool server_side = field.format == "date-time" || ends_with(name, "_count") || ends_with(name, "_bytes") ||
-                           ends_with(name, "_jobs") || ends_with(name, "_id") || name == "api_key" ||
+  const bool server_side = field.format == "date-time" || name.ends_with("_count") || name.ends_with("_bytes") ||
+                           name.ends_with("_jobs") || name.ends_with("_id") || name == "api_key" ||
                            name == "version" || !field.enum_values.empty();
-  if (starts_with(name, "last_") && field.format == "date-time") return json::Value("");  // nothing happened yet
+  if (name.starts_with("last_") && field.format == "date-time") return json::Value("");  // nothing happened yet
   if (server_side || field.value_type == api::ValueType::model) return field_value(field, number);
   if (field.list_depth > 0) return json::Value(json::Value::Array{});
   if (name == "priority") return json::Value(50);

@@ -7,6 +7,7 @@
 #include "demo_api.h"
 #include "generated/runtime/catalogue.h"
 #include "json/json.h"
+#include "report_tables.h"
 #include "seed_data.h"
 
 namespace vellox::demo {
@@ -261,6 +262,20 @@ TEST_F(DemoApiTest, DeletionsThatOtherObjectsNeedAreRefused) {
   EXPECT_EQ(send("POST", "/api/alerts/1/acknowledge/", "{}").status, 204);
   EXPECT_EQ(send("DELETE", "/api/alerts/1/").status, 204);
   EXPECT_EQ(send("DELETE", "/api/schedules/2/").status, 204);
+}
+
+// Every operation the router answers as a report has its columns and rows in the report
+// table, so no report operation of the schema ends in a server error.
+TEST(DemoReportTables, EveryReportOperationHasALayout) {
+  const RouteTable routes(api::api());
+  int reports = 0;
+  for (const Route& route : routes.routes()) {
+    if (route.kind != OperationKind::report) continue;
+    ++reports;
+    EXPECT_TRUE(has_report_layout(route.operation->operation_id)) << route.operation->operation_id;
+  }
+  EXPECT_GT(reports, 0);
+  EXPECT_FALSE(has_report_layout("policies_list"));
 }
 
 TEST_F(DemoApiTest, ReportsAreCsvFilesOrJsonRows) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/wait.h>
 
+#include "csv_text.h"
 #include "server_options.h"
 #include "time_text.h"
 #include "zip_archive.h"
@@ -51,6 +52,20 @@ TEST(ZipArchive, PythonReadsTheEntriesBack) {
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
   std::filesystem::remove_all(folder);
+}
+
+TEST(CsvText, CellsThatNeedItAreQuoted) {
+  const struct {
+    std::vector<std::string> cells;
+    std::string line;
+  } cases[] = {
+      {{"a", "b c", ""}, "a,b c,\r\n"},
+      {{"1,5", "say \"hi\""}, "\"1,5\",\"say \"\"hi\"\"\"\r\n"},
+      {{"two\nlines", "cr\r"}, "\"two\nlines\",\"cr\r\"\r\n"},
+      {{}, "\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(csv_line(c.cells), c.line) << ::testing::PrintToString(c.cells);
+  EXPECT_EQ(csv_document({"x", "y"}, {{"1", "2"}, {"3", "4"}}), "x,y\r\n1,2\r\n3,4\r\n");
 }
 
 TEST(TimeText, DateAndDateTimeForms) {

@@ -1,0 +1,16 @@
+#include "server_state.h"
+
+#include <utility>
+
+#include "generated/runtime/catalogue.h"
+
+namespace vellox::demo {
+
+ServerState::ServerState(DemoSettings settings_in, const json::Value& seed, std::time_t start_in)
+    : settings(std::move(settings_in)),
+      generator(start_in),
+      routes(api::api()),
+      store(routes, seed, generator),
+      start(start_in) {}
+
+}  // namespace vellox::demo
