@@ -43,5 +43,31 @@ TEST(OutcomeRawRuns, StatusesOutsideTheHttpRangeAreAFailure) {
   }
 }
 
+// The record read back by Python's json module, the way a script reads it; gives the
+// response's ASCII repr, or what Python said when it could not read the record.
+std::string response_as_python_reads_it(const std::string& record) {
+  vellox::test::ChildProcessOptions options;
+  options.program = VELLOX_PYTHON;
+  options.arguments = {"-c", "import json, sys; print(ascii(json.loads(sys.stdin.buffer.read())['response']))"};
+  options.standard_input = record;
+  const vellox::test::ChildProcessResult result = vellox::test::run_child_process(options);
+  return result.exit_status == 0 ? result.standard_output : "unreadable: " + result.standard_error;
+}
+
+TEST_F(OutcomeRuns, AnInvalidValueThatIsNotUtf8IsStillAJsonRecord) {
+  const ProgramRun run = dir_.run(command("policies_list", {"--search", "\xff\xfe" "ab"}));
+  EXPECT_EQ(run.exit_status, 400 & 0xff);
+  EXPECT_TRUE(requests().empty());
+  ASSERT_EQ(run.err.substr(0, 1), "{");
+  EXPECT_TRUE(contains(run.err, "\\udcff\\udcfeab")) << run.err;
+  EXPECT_TRUE(contains(response_as_python_reads_it(run.err), "\\udcff\\udcfeab")) << run.err;
+  const json::Value record = record_of(run);
+  ASSERT_TRUE(record.is_object());
+  EXPECT_EQ(record.find("status")->integer_digits(), "400");
+  EXPECT_EQ(record.find("content_type")->as_string(), "application/json");
+  // The log keeps its plain rendering of the undecodable bytes.
+  EXPECT_TRUE(contains(dir_.log(), "\\xff\\xfeab")) << dir_.log();
+}
+
 }  // namespace
 }  // namespace vellox::e2e
