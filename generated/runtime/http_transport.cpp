@@ -204,6 +204,8 @@ HttpResponse perform(const HttpRequest& request) {
 
   set_option(easy, CURLOPT_ERRORBUFFER, error_buffer);
   set_option(easy, CURLOPT_URL, request.url.c_str());
+  // The path goes out as built: libcurl would otherwise resolve "." and ".." segments.
+  set_option(easy, CURLOPT_PATH_AS_IS, 1L);
   set_option(easy, CURLOPT_NOSIGNAL, 1L);
   set_option(easy, CURLOPT_FOLLOWLOCATION, 0L);
   set_option(easy, CURLOPT_PROTOCOLS_STR, "http,https");

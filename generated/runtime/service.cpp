@@ -123,7 +123,12 @@ std::string build_url(const std::string& host, const OperationDesc& operation, c
     if (given == call.params.end() || given->second.empty()) {
       refuse("Missing the required parameter '" + std::string(name) + "' when calling " + std::string(operation.name));
     }
-    path += percent_encode(given->second.front());
+    // An empty segment would be merged with its neighbour by servers and proxies, and the
+    // request would address the collection instead.
+    if (given->second.front().empty()) {
+      refuse("Invalid value for " + param_place(*param) + ": an empty text names no resource");
+    }
+    path += encode_path_segment(given->second.front());
     pattern.remove_prefix(close + 1);
   }
 

@@ -21,4 +21,13 @@ std::string percent_encode(std::string_view text) {
   return result;
 }
 
+std::string encode_path_segment(std::string_view value) {
+  const bool only_dots = !value.empty() && value.find_first_not_of('.') == std::string_view::npos;
+  if (!only_dots) return percent_encode(value);
+  std::string result;
+  result.reserve(value.size() * 3);
+  for (std::size_t i = 0; i < value.size(); ++i) result += "%2E";
+  return result;
+}
+
 }  // namespace vellox::api

@@ -142,6 +142,8 @@ TEST(ServiceCallTest, RefusedValuesSendNothing) {
        "unexpected parameter 'colour'"},
       {"missing path parameter", "policies_delete_with_http_info", [] { return CallArguments{}; },
        "required parameter 'policy_id'"},
+      {"empty path parameter", "policies_delete_with_http_info",
+       [] { return CallArguments{{"policy_id", std::string()}}; }, "parameter 'policy_id': an empty text"},
       {"missing required body", "policies_create_with_http_info", [] { return CallArguments{}; },
        "required parameter 'body'"},
       {"body of another model", "policies_create_with_http_info",
@@ -201,6 +203,29 @@ TEST(ServiceCallTest, DeleteWithoutBody) {
   ASSERT_EQ(server.request_count(), 1u);
   EXPECT_EQ(server.requests().front().method, "DELETE");
   EXPECT_EQ(server.requests().front().path, "/api/policies/p1/");
+}
+
+// A value is one path segment of its own: a value made only of dots is encoded, so that
+// neither the HTTP layer nor the server resolves it as "this" or "the parent" segment.
+TEST(ServiceCallTest, PathValuesAddressTheResourceTheyName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {".", "/api/policies/%2E/"},
+      {"..", "/api/policies/%2E%2E/"},
+      {"....", "/api/policies/%2E%2E%2E%2E/"},
+      {"./..", "/api/policies/.%2F../"},
+      {"..a", "/api/policies/..a/"},
+      {"a.b", "/api/policies/a.b/"},
+      {"%2E%2E", "/api/policies/%252E%252E/"},
+  };
+  HttpsTestServer server;
+  const ApiClient client = client_for(server);
+  for (const auto& [value, path] : cases) {
+    SCOPED_TRACE(value);
+    const std::size_t before = server.request_count();
+    Service(client, service("PoliciesApi")).call("policies_delete_with_http_info", {{"policy_id", value}});
+    ASSERT_EQ(server.request_count(), before + 1);
+    EXPECT_EQ(server.requests().back().path, path);
+  }
 }
 
 TEST(ServiceCallTest, SelfSignedServerIsRefusedWhileVerificationIsOn) {

@@ -24,6 +24,31 @@ void append_u_escape(std::string& out, char32_t unit) {
 
 bool needs_escape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '"' || c == '\\' || c >= 0x80; }
 
+// Orders texts by their code points, an undecodable byte counting as its surrogate
+// escape. Byte order is code point order as long as the first differing bytes are both
+// ASCII (or one text ends there): a sequence cut short before them is cut short in both.
+// Otherwise both texts are read again code point by code point.
+bool code_point_less(std::string_view a, std::string_view b) {
+  const auto [end_a, end_b] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  const std::size_t at = static_cast<std::size_t>(end_a - a.begin());
+  const bool a_ends = at == a.size();
+  const bool b_ends = at == b.size();
+  if (a_ends || b_ends) {
+    if (a_ends && (b_ends || static_cast<unsigned char>(b[at]) < 0x80)) return !b_ends;
+    if (b_ends && static_cast<unsigned char>(a[at]) < 0x80) return false;
+  } else if (static_cast<unsigned char>(a[at]) < 0x80 && static_cast<unsigned char>(b[at]) < 0x80) {
+    return static_cast<unsigned char>(a[at]) < static_cast<unsigned char>(b[at]);
+  }
+  std::size_t i = 0;
+  std::size_t k = 0;
+  while (i < a.size() && k < b.size()) {
+    const char32_t x = wtf8::next_code_point_or_escape(a, i);
+    const char32_t y = wtf8::next_code_point_or_escape(b, k);
+    if (x != y) return x < y;
+  }
+  return i == a.size() && k < b.size();
+}
+
 void append_indent(std::string& out, std::size_t depth) {
   out.push_back('\n');
   out.append(depth * 4, ' ');
@@ -81,11 +106,10 @@ class Writer {
       out_ += "{}";
       return;
     }
-    // Byte order of UTF-8 is code point order.
     const std::size_t base = scratch_.size();
     for (const Member& member : members) scratch_.push_back(&member);
     std::stable_sort(scratch_.begin() + static_cast<std::ptrdiff_t>(base), scratch_.end(),
-                     [](const Member* a, const Member* b) { return a->first < b->first; });
+                     [](const Member* a, const Member* b) { return code_point_less(a->first, b->first); });
     out_.push_back('{');
     for (std::size_t k = 0; k < members.size(); ++k) {
       if (k > 0) out_.push_back(',');
@@ -132,8 +156,7 @@ void append_json_string(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    char32_t cp = wtf8::next_code_point(text, i);
-    if (cp == wtf8::INVALID) throw vellox::InvalidValueError("text is not valid UTF-8");
+    char32_t cp = wtf8::next_code_point_or_escape(text, i);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       append_u_escape(out, 0xD800 + (cp >> 10));

@@ -8,11 +8,14 @@
 namespace json {
 
 // Writes v in the record layout, with no line break after it. Throws
-// vellox::InvalidValueError for a value that has no JSON form: a NaN or infinite
-// double, or a text that is not UTF-8.
+// vellox::InvalidValueError for a value that has no JSON form: a NaN or infinite double.
+// A byte of a text (key or value) that is not UTF-8 is written as its surrogate escape
+// (0xff as \udcff), and keys sort by code point with those escapes: the output is what
+// Python's json.dumps writes for the text decoded with surrogate escapes.
 std::string dump_pretty(const Value& v);
 
-// Appends the JSON string literal of a text, every non-ASCII character escaped.
+// Appends the JSON string literal of a text, every non-ASCII character escaped, an
+// undecodable byte as its surrogate escape.
 void append_json_string(std::string& out, std::string_view text);
 
 }  // namespace json

@@ -60,6 +60,15 @@ inline char32_t next_code_point(std::string_view text, std::size_t& i) {
 
 inline bool is_surrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
+// Like next_code_point, but a byte that starts no code point gives its surrogate escape,
+// U+DC80..U+DCFF for the bytes 0x80..0xFF: the character that a decoder with surrogate
+// escapes makes of an undecodable byte.
+inline char32_t next_code_point_or_escape(std::string_view text, std::size_t& i) {
+  const std::size_t start = i;
+  const char32_t cp = next_code_point(text, i);
+  return cp == INVALID ? 0xDC00 + static_cast<unsigned char>(text[start]) : cp;
+}
+
 // Appends cp (surrogates included) in its UTF-8 form.
 inline void append_code_point(std::string& out, char32_t cp) { vellox::append_utf8(out, cp); }
 

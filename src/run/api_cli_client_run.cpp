@@ -7,6 +7,7 @@
 #include "common/failures.h"
 #include "run/api_cli_client.h"
 #include "run/colors.h"
+#include "run/exit_status.h"
 #include "run/log_file.h"
 
 namespace run {
@@ -45,7 +46,7 @@ void ApiCliClient::output_and_exit(const outcome::OutcomeRecord& record, std::st
   std::fwrite(shown.data(), 1, shown.size(), stderr);
   std::fflush(stderr);
   std::fflush(stdout);
-  std::exit(status);
+  std::exit(exit_status_for(status));
 }
 
 }  // namespace run

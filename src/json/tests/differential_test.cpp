@@ -2,6 +2,7 @@
 // repr and strict decoder on documents chosen to be awkward, and on seeded random ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -193,6 +194,52 @@ TEST(JsonDifferentialTest, ReprTextAndBytesMatchPython) {
   }
   const auto blob_answers = ask_python("bytes", blobs);
   for (std::size_t i = 0; i < blobs.size(); ++i) EXPECT_EQ(json::repr_bytes(blobs[i]), blob_answers[i]) << i;
+}
+
+// Texts with bytes that are not UTF-8, as a failure message quoting a command-line value
+// holds them, written as Python writes the text decoded with surrogate escapes: in values
+// and in keys, which sort by the escapes' code points. No text holds an encoded surrogate
+// (ED A0..ED BF): in a value's text that is the lone surrogate a \u escape left.
+TEST(JsonDifferentialTest, UndecodableBytesAreWrittenAsPythonWritesTheirSurrogateEscapes) {
+  const unsigned char edges[] = {0x41, 0x7A, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                 0xC3, 0xA9, 0xDF, 0xE0, 0xE2, 0x82, 0xAC, 0xED, 0xEE, 0xEF, 0xF0, 0xF4, 0xF5, 0xFE, 0xFF};
+  const auto holds_encoded_surrogate = [](const std::string& text) {
+    for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+      if (text[k] == '\xED' && static_cast<unsigned char>(text[k + 1]) >= 0xA0) return true;
+    }
+    return false;
+  };
+  std::mt19937 random(17);
+  std::vector<std::vector<std::string>> texts_of_items = {
+      {"\xFF\xFE" "ab", "plain", "\xE2\x82", "\xE2\x82\xAC", "\xC3"}};
+  while (texts_of_items.size() < 400) {
+    std::vector<std::string> texts;
+    for (int t = 0; t < 6; ++t) {
+      std::string text(random() % 7, 'x');
+      for (char& c : text) c = static_cast<char>(edges[random() % std::size(edges)]);
+      if (holds_encoded_surrogate(text)) continue;
+      if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+    }
+    if (!texts.empty()) texts_of_items.push_back(texts);
+  }
+  std::vector<std::string> items;
+  for (const auto& texts : texts_of_items) {
+    std::string item;
+    for (std::size_t t = 0; t < texts.size(); ++t) item += (t > 0 ? std::string(1, '\0') : "") + texts[t];
+    items.push_back(item);
+  }
+  const auto answers = ask_python("escaped", items);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    json::Value::Object keys;
+    json::Value::Array texts;
+    for (const std::string& text : texts_of_items[i]) {
+      keys.emplace_back(text, json::Value(text));
+      texts.emplace_back(text);
+    }
+    const json::Value value(
+        json::Value::Object{{"keys", json::Value(std::move(keys))}, {"texts", json::Value(std::move(texts))}});
+    EXPECT_EQ(json::dump_pretty(value), answers[i]) << json::repr_bytes(items[i]);
+  }
 }
 
 std::string our_decode(const std::string& bytes) {

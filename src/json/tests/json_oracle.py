@@ -10,6 +10,8 @@ OUTPUT receives one answer per item in the same framing. Modes:
   text    UTF-8 text (lone surrogates allowed) -> repr(text)
   bytes   bytes -> repr(bytes)
   decode  bytes -> "ok" or "error\n" + message of bytes.decode('utf-8')
+  escaped texts separated by NUL bytes, decoded with surrogate escapes ->
+          json.dumps({"keys": {text: text, ...}, "texts": [text, ...]}, sort_keys=True, indent=4)
 """
 import json
 import sys
@@ -48,6 +50,10 @@ def answer(mode, item):
         except UnicodeDecodeError as e:
             return "error\n" + str(e)
         return "ok"
+    if mode == "escaped":
+        texts = [t.decode("utf-8", "surrogateescape") for t in item.split(b"\0")]
+        value = {"keys": {t: t for t in texts}, "texts": texts}
+        return json.dumps(value, sort_keys=True, indent=4)
     raise SystemExit("unknown mode " + mode)
 
 
