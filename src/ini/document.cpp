@@ -16,11 +16,11 @@ const std::string* find_value(const Document::Entries& entries, const std::strin
 }  // namespace
 
 bool Document::is_secret_key(const std::string& key) const {
-  return secret_keys_.count(key) != 0 || secrets_.holds(key);
+  return secret_named_keys_.count(key) != 0 || secret_valued_keys_.count(key) != 0 || secrets_.holds(key);
 }
 
 std::string Document::shown_key(const std::string& key) const {
-  if (secret_keys_.count(key) != 0) return secrets_.mask;
+  if (secret_named_keys_.count(key) != 0) return secrets_.mask;
   return ini::shown_key(key, secrets_);
 }
 

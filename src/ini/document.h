@@ -58,9 +58,10 @@ class Document {
   // Entries as written, before expansion.
   const Entries* raw_entries(std::string_view section) const;
 
-  // True for a key (in lower case) whose value is secret: a key the caller named so, or an
+  // True for a key (in lower case) whose value is secret: a key the caller named so; an
   // entry written where the value of such a key was expected (on the line below
-  // `password =`, a base64 text ending in "=" reads as a key).
+  // `password =`, a base64 text ending in "=" reads as a key); a key whose value goes on
+  // over a line that reads like such an entry (an indented `password = ...`).
   bool is_secret_key(const std::string& key) const;
   // A key as messages show it (see ini::shown_key); the mask alone for a key of the second kind.
   std::string shown_key(const std::string& key) const;
@@ -82,7 +83,10 @@ class Document {
   std::vector<Section> sections_;
   Entries defaults_;
   SecretKeys secrets_;
-  std::set<std::string> secret_keys_;  // keys secret by where they stand
+  // Keys secret by where they stand: written where a secret value was expected (the name
+  // itself may be the secret), or continued by a line that reads like a secret entry.
+  std::set<std::string> secret_named_keys_;
+  std::set<std::string> secret_valued_keys_;
 };
 
 // Boolean words in any letter case: 1, yes, true, on and 0, no, false, off.

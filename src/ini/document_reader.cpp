@@ -78,7 +78,7 @@ class DocumentReader {
     const std::size_t indent = text::indent_width(line);
     if (has_current_entry() && indent > indent_level_) {
       current_pieces().emplace_back(stripped);
-      secret_value_open_ = false;
+      read_continuation(stripped);
       return;
     }
     indent_level_ = indent;
@@ -126,7 +126,7 @@ class DocumentReader {
     // After a secret key with nothing behind its delimiter, an entry below it may be the
     // secret itself, written on a line of its own (base64 ends with "="): its key is secret.
     if (secret_context_ && secret_value_open_ && !written_key.empty() && !secrets().holds(key)) {
-      document_.secret_keys_.insert(key);
+      document_.secret_named_keys_.insert(key);
     }
     if (!seen_keys_.insert({section_name_, key}).second) {
       throw Error("While reading from " + text::quoted(source_) + " [line " + line_number(number) +
@@ -140,6 +140,20 @@ class DocumentReader {
     current_entries().push_back({key, std::string()});
     current_pieces_list().push_back({std::string(value)});
     current_key_ = std::move(key);
+  }
+
+  // A continuation line that reads like a secret entry (an indented `password = ...`)
+  // makes the value it continues a secret one, and the lines below it suspect.
+  void read_continuation(std::string_view stripped) {
+    const std::string_view key = would_be_key(stripped);
+    if (key.empty() || !secrets().holds(key)) {
+      secret_value_open_ = false;
+      return;
+    }
+    document_.secret_valued_keys_.insert(current_key_);
+    const std::size_t delimiter = stripped.find_first_of("=:");
+    secret_context_ = true;
+    secret_value_open_ = delimiter == std::string_view::npos || text::strip(stripped.substr(delimiter + 1)).empty();
   }
 
   // A bad line is quoted in the message. It is shown masked when it may hold a secret:

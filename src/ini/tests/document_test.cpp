@@ -177,6 +177,8 @@ TEST(DocumentSecrets, RefusalQuotesTheFileAsIfItsSecretsWereMasks) {
       {"bad lines after a secret entry with its value", "[a]\npassword = pw\nmore pw\n",
        "[a]\npassword = pw\n********\n"},
       {"a secret-looking section name twice", "[a]\n[token abc]\n[token abc]\n", "[a]\n[token ********]\n[token ********]\n"},
+      {"an indented secret entry read as a continuation, its value below",
+       "[a]\nx = 1\n    token =\nvxa_s3cr3t\n", "[a]\nx = 1\n    token =\n********\n"},
       {"nothing secret", "[a]\nx = 1\nwords\n", "[a]\nx = 1\nwords\n"},
   };
   for (const auto& c : cases) {
@@ -226,6 +228,12 @@ TEST(DocumentSecrets, ExpansionShowsNoSecret) {
   EXPECT_EQ(document.get_shown("a", "url"), "http://u:********@h/p");
   EXPECT_EQ(document.get_shown("a", "password"), "********");
   EXPECT_EQ(document.get_shown("a", "other_missing"), std::nullopt);
+
+  // An indented secret entry is read as a piece of the value above it, which is then secret.
+  const Document continued = Document::parse("[a]\nlevel = info\n    password = pw\n", "f.cfg", test_secrets());
+  EXPECT_EQ(continued.get("a", "level"), "info\npassword = pw");
+  EXPECT_EQ(continued.get_shown("a", "level"), "********");
+  EXPECT_EQ(continued.shown_key("level"), "level");
 }
 
 }  // namespace secrets_in_messages
