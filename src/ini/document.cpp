@@ -15,6 +15,15 @@ const std::string* find_value(const Document::Entries& entries, const std::strin
 
 }  // namespace
 
+bool Document::is_secret_key(const std::string& key) const {
+  return secret_named_keys_.count(key) != 0 || secret_valued_keys_.count(key) != 0 || secrets_.holds(key);
+}
+
+std::string Document::shown_key(const std::string& key) const {
+  if (secret_named_keys_.count(key) != 0) return secrets_.mask;
+  return ini::shown_key(key, secrets_);
+}
+
 bool Document::has_section(std::string_view name) const {
   return name != DEFAULT_SECTION && raw_entries(name) != nullptr;
 }
@@ -54,15 +63,16 @@ Items Document::collect(
     }
   }
   const RawLookup lookup = [&merged](const std::string& key) { return find_value(merged, key); };
+  const SecretLookup secrets = secret_lookup();
   Items items;
   items.reserve(merged.size());
   for (const auto& [key, raw] : merged) {
     if (on_refused == nullptr) {
-      items.emplace_back(key, expand_value(section, key, raw, lookup));
+      items.emplace_back(key, expand_value(section, key, raw, lookup, secrets).value);
       continue;
     }
     try {
-      items.emplace_back(key, expand_value(section, key, raw, lookup));
+      items.emplace_back(key, expand_value(section, key, raw, lookup, secrets).value);
     } catch (const InterpolationError& refusal) {
       (*on_refused)(key, refusal.what());
     }
@@ -79,6 +89,20 @@ Items Document::items_lenient(
 }
 
 std::optional<std::string> Document::get(std::string_view section, std::string_view key) const {
+  return lookup_value(section, key, false);
+}
+
+std::optional<std::string> Document::get_shown(std::string_view section, std::string_view key) const {
+  return lookup_value(section, key, true);
+}
+
+SecretLookup Document::secret_lookup() const {
+  return {[this](const std::string& key) { return is_secret_key(key); },
+          [this](const std::string& key) { return shown_key(key); }, secrets_.mask};
+}
+
+std::optional<std::string> Document::lookup_value(std::string_view section, std::string_view key,
+                                                  bool shown) const {
   const Entries* own = raw_entries(section);
   if (own == nullptr) return std::nullopt;
   const RawLookup lookup = [this, own](const std::string& name) {
@@ -88,7 +112,8 @@ std::optional<std::string> Document::get(std::string_view section, std::string_v
   const std::string lowered = text::to_lower(key);
   const std::string* raw = lookup(lowered);
   if (raw == nullptr) return std::nullopt;
-  return expand_value(section, lowered, *raw, lookup);
+  Expansion expansion = expand_value(section, lowered, *raw, lookup, secret_lookup());
+  return shown ? std::move(expansion.shown) : std::move(expansion.value);
 }
 
 }  // namespace ini

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ini/document.h"
+#include "ini/secret_text.h"
 #include "ini/unicode_text.h"
 
 namespace ini {
@@ -47,7 +48,9 @@ std::optional<std::string> header_name(std::string_view stripped) {
 
 class DocumentReader {
  public:
-  explicit DocumentReader(std::string_view source) : source_(source) {}
+  DocumentReader(std::string_view source, SecretKeys secrets) : source_(source) {
+    document_.secrets_ = std::move(secrets);
+  }
 
   Document read(std::string_view text) {
     text::check_utf8(text);
@@ -75,6 +78,7 @@ class DocumentReader {
     const std::size_t indent = text::indent_width(line);
     if (has_current_entry() && indent > indent_level_) {
       current_pieces().emplace_back(stripped);
+      read_continuation(stripped);
       return;
     }
     indent_level_ = indent;
@@ -82,7 +86,7 @@ class DocumentReader {
       open_section(number, *name);
     } else if (!in_section_) {
       throw Error("File contains no section headers.\nfile: " + text::quoted(source_) +
-                  ", line: " + std::to_string(number) + "\n" + text::quoted(line));
+                  ", line: " + std::to_string(number) + "\n" + text::quoted(shown_line(line, secrets(), false)));
     } else {
       read_entry(number, line, stripped);
     }
@@ -90,10 +94,12 @@ class DocumentReader {
 
   void open_section(std::size_t number, const std::string& name) {
     if (seen_sections_.count(name) != 0) {
+      // A name is no key, but text in brackets could still be a mistyped secret entry.
       throw Error("While reading from " + text::quoted(source_) + " [line " + line_number(number) +
-                  "]: section " + text::quoted(name) + " already exists");
+                  "]: section " + text::quoted(shown_line(name, secrets(), false)) + " already exists");
     }
     in_section_ = true;
+    secret_context_ = false;
     section_name_ = name;
     current_key_.clear();
     if (name == DEFAULT_SECTION) {
@@ -116,20 +122,52 @@ class DocumentReader {
     const std::string_view written_key = text::rstrip(stripped.substr(0, delimiter));
     if (written_key.empty()) note_bad_line(number, line);
     std::string key = text::to_lower(written_key);
+    const std::string_view value = text::strip(stripped.substr(delimiter + 1));
+    // After a secret key with nothing behind its delimiter, an entry below it may be the
+    // secret itself, written on a line of its own (base64 ends with "="): its key is secret.
+    if (secret_context_ && secret_value_open_ && !written_key.empty() && !secrets().holds(key)) {
+      document_.secret_named_keys_.insert(key);
+    }
     if (!seen_keys_.insert({section_name_, key}).second) {
       throw Error("While reading from " + text::quoted(source_) + " [line " + line_number(number) +
-                  "]: option " + text::quoted(key) + " in section " + text::quoted(section_name_) +
-                  " already exists");
+                  "]: option " + text::quoted(document_.shown_key(key)) + " in section " +
+                  text::quoted(section_name_) + " already exists");
+    }
+    if (!written_key.empty()) {
+      secret_context_ = document_.is_secret_key(key);
+      secret_value_open_ = secret_context_ && value.empty();
     }
     current_entries().push_back({key, std::string()});
-    current_pieces_list().push_back({std::string(text::strip(stripped.substr(delimiter + 1)))});
+    current_pieces_list().push_back({std::string(value)});
     current_key_ = std::move(key);
   }
 
+  // A continuation line that reads like a secret entry (an indented `password = ...`)
+  // makes the value it continues a secret one, and the lines below it suspect.
+  void read_continuation(std::string_view stripped) {
+    const std::string_view key = would_be_key(stripped);
+    if (key.empty() || !secrets().holds(key)) {
+      secret_value_open_ = false;
+      return;
+    }
+    document_.secret_valued_keys_.insert(current_key_);
+    const std::size_t delimiter = stripped.find_first_of("=:");
+    secret_context_ = true;
+    secret_value_open_ = delimiter == std::string_view::npos || text::strip(stripped.substr(delimiter + 1)).empty();
+  }
+
+  // A bad line is quoted in the message. It is shown masked when it may hold a secret:
+  // its would-be key is a secret key, or it stands below a secret entry or below another
+  // such line (a value that goes on without being indented). Such a line keeps the lines
+  // after it under suspicion until the next entry or section.
   void note_bad_line(std::size_t number, const std::string& line) {
     if (bad_lines_.empty()) bad_lines_ = "Source contains parsing errors: " + text::quoted(source_);
-    bad_lines_ += "\n\t[line " + line_number(number) + "]: " + text::quoted(line);
+    bad_lines_ += "\n\t[line " + line_number(number) + "]: " + text::quoted(shown_line(line, secrets(), secret_context_));
+    if (secrets().holds(would_be_key(line))) secret_context_ = true;
+    secret_value_open_ = false;
   }
+
+  const SecretKeys& secrets() const { return document_.secrets_; }
 
   // An entry with an empty key takes neither blank nor continuation lines.
   bool has_current_entry() const { return in_section_ && !current_key_.empty(); }
@@ -165,10 +203,16 @@ class DocumentReader {
   std::string current_key_;
   std::size_t indent_level_ = 0;
   std::string bad_lines_;
+  // The lines being read may belong to a secret value: set by a secret entry or a bad line
+  // that looks like one, cleared by the next other entry or section.
+  bool secret_context_ = false;
+  // The secret entry above has nothing behind its delimiter, and no line has gone on with
+  // its value yet.
+  bool secret_value_open_ = false;
 };
 
-Document Document::parse(std::string_view text, std::string_view source) {
-  return DocumentReader(source).read(text);
+Document Document::parse(std::string_view text, std::string_view source, SecretKeys secrets) {
+  return DocumentReader(source, std::move(secrets)).read(text);
 }
 
 }  // namespace ini

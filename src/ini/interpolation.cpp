@@ -9,12 +9,14 @@ namespace {
 class Expander {
  public:
   Expander(std::string_view section, const std::string& key, const std::string& raw,
-           const RawLookup& lookup)
-      : section_(section), key_(key), raw_(raw), lookup_(lookup) {}
+           const RawLookup& lookup, const SecretLookup& secrets)
+      : section_(section), key_(key), raw_(raw), lookup_(lookup), secrets_(secrets) {}
 
-  std::string run() {
-    std::string out;
-    expand(raw_, out, 1);
+  Expansion run() {
+    Expansion out;
+    const bool secret = secrets_.is_secret(key_);
+    expand(raw_, out, 1, secret);
+    if (secret) out.shown = std::string(secrets_.mask);
     return out;
   }
 
@@ -24,63 +26,80 @@ class Expander {
   }
 
   std::string where() const {
-    return "option " + text::quoted(key_) + " in section " + text::quoted(section_);
+    return "option " + text::quoted(secrets_.shown_key(key_)) + " in section " + text::quoted(section_);
   }
 
-  void expand(std::string_view rest, std::string& out, int depth) {
+  // The raw value of the expanded key, or a piece of the value being expanded, as quoted in
+  // a message: masked whole when it belongs to a secret key.
+  std::string shown_raw() const { return text::quoted(secrets_.is_secret(key_) ? secrets_.mask : raw_); }
+  std::string shown_piece(std::string_view piece, bool secret) const {
+    return text::quoted(secret ? secrets_.mask : piece);
+  }
+
+  // `secret`: `rest` belongs to the value of a secret key, so none of it is quoted.
+  void expand(std::string_view rest, Expansion& out, int depth, bool secret) {
     if (depth > MAX_INTERPOLATION_DEPTH) {
       refuse("Recursion limit exceeded in value substitution: " + where() +
              " contains an interpolation key which cannot be substituted in " +
-             std::to_string(MAX_INTERPOLATION_DEPTH) + " steps. Raw value: " + text::quoted(raw_));
+             std::to_string(MAX_INTERPOLATION_DEPTH) + " steps. Raw value: " + shown_raw());
     }
     while (!rest.empty()) {
       const std::size_t percent = rest.find('%');
       if (percent == std::string_view::npos) {
-        out += rest;
+        append(out, rest);
         return;
       }
-      out += rest.substr(0, percent);
+      append(out, rest.substr(0, percent));
       rest.remove_prefix(percent);
       const char next = rest.size() > 1 ? rest[1] : '\0';
       if (rest.size() > 1 && next == '%') {
-        out += '%';
+        append(out, "%");
         rest.remove_prefix(2);
       } else if (rest.size() > 1 && next == '(') {
         const std::size_t close = rest.find(')', 2);
         if (close == std::string_view::npos || close == 2 || close + 1 >= rest.size() ||
             rest[close + 1] != 's') {
-          refuse("bad interpolation variable reference " + text::quoted(rest));
+          refuse("bad interpolation variable reference " + shown_piece(rest, secret));
         }
         const std::string reference = text::to_lower(rest.substr(2, close - 2));
         rest.remove_prefix(close + 2);
         const std::string* value = lookup_(reference);
         if (value == nullptr) {
           refuse("Bad value substitution: " + where() + " contains an interpolation key " +
-                 text::quoted(reference) + " which is not a valid option name. Raw value: " +
-                 text::quoted(raw_));
+                 shown_piece(secrets_.shown_key(reference), secret) +
+                 " which is not a valid option name. Raw value: " + shown_raw());
         }
+        const bool taken_secret = secret || secrets_.is_secret(reference);
+        const std::size_t shown_before = out.shown.size();
         if (value->find('%') != std::string::npos) {
-          expand(*value, out, depth + 1);
+          expand(*value, out, depth + 1, taken_secret);
         } else {
-          out += *value;
+          append(out, *value);
         }
+        if (taken_secret) out.shown.replace(shown_before, std::string::npos, secrets_.mask);
       } else {
-        refuse("'%' must be followed by '%' or '(', found: " + text::quoted(rest));
+        refuse("'%' must be followed by '%' or '(', found: " + shown_piece(rest, secret));
       }
     }
+  }
+
+  static void append(Expansion& out, std::string_view text) {
+    out.value += text;
+    out.shown += text;
   }
 
   std::string section_;
   std::string key_;
   const std::string& raw_;
   const RawLookup& lookup_;
+  const SecretLookup& secrets_;
 };
 
 }  // namespace
 
-std::string expand_value(std::string_view section, const std::string& key, const std::string& raw,
-                         const RawLookup& lookup) {
-  return Expander(section, key, raw, lookup).run();
+Expansion expand_value(std::string_view section, const std::string& key, const std::string& raw,
+                       const RawLookup& lookup, const SecretLookup& secrets) {
+  return Expander(section, key, raw, lookup, secrets).run();
 }
 
 }  // namespace ini

@@ -77,8 +77,6 @@ class ArgumentsConfiguration {
  private:
   std::string _file_name;
   std::optional<ini::Document> _config_parser;
-  // Values of credential keys as written in the file, kept only to mask them in messages.
-  std::vector<std::string> _credential_values;
 };
 
 }  // namespace run

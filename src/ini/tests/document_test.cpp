@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -130,3 +131,109 @@ TEST(Document, ReferencesTooDeepAreRefusedAtTheLimit) {
 }
 
 }  // namespace
+
+namespace secrets_in_messages {
+
+// The caller's rule in these tests: keys that hold "token" or "password" are secret.
+ini::SecretKeys test_secrets() {
+  return {[](std::string_view key) {
+            std::string lowered(key);
+            for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return lowered.find("token") != std::string::npos || lowered.find("password") != std::string::npos;
+          },
+          "********"};
+}
+
+std::string refusal_with_secrets(std::string_view text) {
+  try {
+    Document::parse(text, "f.cfg", test_secrets());
+  } catch (const ini::Error& refusal) {
+    return refusal.what();
+  }
+  return "(accepted)";
+}
+
+// The message about a file with secrets is the usual message about the same file in which
+// every line, key or value that may hold a secret was written as the mask.
+TEST(DocumentSecrets, RefusalQuotesTheFileAsIfItsSecretsWereMasks) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* as_if;
+  } cases[] = {
+      {"entry before any section", "access_token = vxa_s3cr3t\n[a]\n", "access_token = ********\n[a]\n"},
+      {"value alone below its key", "[a]\naccess_token =\nvxa_s3cr3t\n", "[a]\naccess_token =\n********\n"},
+      {"bare carriage returns", "[a]\rx = 1\rtoken vxa_s3cr3t\r", "[a]\rx = 1\rtoken ********\r"},
+      {"escapes, quotes and trailing space", "my password  :  it's\\n \"q\"\x01 \n[a]\n",
+       "my password  :  ******** \n[a]\n"},
+      {"equals sign inside a value written without one", "password c2VjcmV0=\n[a]\n", "password ********=\n[a]\n"},
+      {"that line twice", "[a]\npassword c2VjcmV0=\npassword c2VjcmV0=\n",
+       "[a]\npassword ********=\npassword ********=\n"},
+      {"base64 alone below its key, twice", "[a]\ntoken =\nc2VjcmV0=\nc2VjcmV0=\n",
+       "[a]\ntoken =\n********=\n********=\n"},
+      {"a secret over bad lines, then an entry and a bad line",
+       "[a]\ntoken =\n-----BEGIN-----\nMIIEvQ\n-----END-----\nx = 1\nbad\n",
+       "[a]\ntoken =\n********\n********\n********\nx = 1\nbad\n"},
+      {"bad lines after a secret entry with its value", "[a]\npassword = pw\nmore pw\n",
+       "[a]\npassword = pw\n********\n"},
+      {"a secret-looking section name twice", "[a]\n[token abc]\n[token abc]\n", "[a]\n[token ********]\n[token ********]\n"},
+      {"an indented secret entry read as a continuation, its value below",
+       "[a]\nx = 1\n    token =\nvxa_s3cr3t\n", "[a]\nx = 1\n    token =\n********\n"},
+      {"nothing secret", "[a]\nx = 1\nwords\n", "[a]\nx = 1\nwords\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string message = refusal_with_secrets(c.text);
+    EXPECT_NE(message, "(accepted)");
+    EXPECT_EQ(message, refusal_of(c.as_if, "f.cfg"));
+  }
+}
+
+TEST(DocumentSecrets, KeysThatSwallowedAValueShowTheMaskForIt) {
+  const ini::SecretKeys secrets = test_secrets();
+  const struct {
+    const char* key;
+    const char* shown;
+  } cases[] = {
+      {"password", "password"},
+      {"password c2vjcmv0", "password ********"},
+      {"my  password\tc2vj more", "my  password\t********"},
+      {"passwordc2vj", "passwordc2vj"},  // nothing tells the name from the rest
+      {"host name", "host name"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ini::shown_key(c.key, secrets), c.shown) << c.key;
+}
+
+// Expansion failures of a secret value, or of a value that takes one in, quote no part of it;
+// the shown form of a value has the mask in place of what it took in.
+TEST(DocumentSecrets, ExpansionShowsNoSecret) {
+  const Document document = Document::parse(
+      "[a]\ntoken = ab%cd\nurl = http://u:%(password)s@h/p\npassword = pw\nnote = %(token)s\n"
+      "other = %(password x)s\n",
+      "f.cfg", test_secrets());
+  const auto failure = [&document](const char* key) {
+    try {
+      document.get("a", key);
+    } catch (const ini::InterpolationError& refusal) {
+      return std::string(refusal.what());
+    }
+    return std::string("(expanded)");
+  };
+  EXPECT_EQ(failure("token"), "'%' must be followed by '%' or '(', found: '********'");
+  EXPECT_EQ(failure("note"), "'%' must be followed by '%' or '(', found: '********'");
+  EXPECT_EQ(failure("other"),
+            "Bad value substitution: option 'other' in section 'a' contains an interpolation key 'password ********' "
+            "which is not a valid option name. Raw value: '%(password x)s'");
+  EXPECT_EQ(document.get("a", "url"), "http://u:pw@h/p");
+  EXPECT_EQ(document.get_shown("a", "url"), "http://u:********@h/p");
+  EXPECT_EQ(document.get_shown("a", "password"), "********");
+  EXPECT_EQ(document.get_shown("a", "other_missing"), std::nullopt);
+
+  // An indented secret entry is read as a piece of the value above it, which is then secret.
+  const Document continued = Document::parse("[a]\nlevel = info\n    password = pw\n", "f.cfg", test_secrets());
+  EXPECT_EQ(continued.get("a", "level"), "info\npassword = pw");
+  EXPECT_EQ(continued.get_shown("a", "level"), "********");
+  EXPECT_EQ(continued.shown_key("level"), "level");
+}
+
+}  // namespace secrets_in_messages

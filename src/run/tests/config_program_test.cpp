@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -150,6 +151,45 @@ TEST_F(ConfiguredProgramTest, ConfiguredLevelAppliesAfterTheConfigurationLines) 
   }
   EXPECT_EQ(errors, 1);
   EXPECT_TRUE(request_logged);
+}
+
+// The whole log of a run with a refused file that hides secrets in every way the reader's
+// messages could show them: the ERROR line quotes the file's bad lines masked.
+TEST_F(ConfiguredProgramTest, ARefusedFileShowsNoSecretInTheLog) {
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  const Case cases[] = {
+      // Lines that end in bare carriage returns; a value below its key; a value written with
+      // a space for its equals sign, holding what the message escapes.
+      {"[arguments]\rhost = h\raccess_token =\rvxa_Q4mZ8pL2wR\rname = n\rclient_secret D\\new\\Zx9vQw7Lk\x01\r",
+       "Source contains parsing errors: 'vellox_api_client.cfg'\n\t[line  4]: '********\\n'\n\t[line  6]: "
+       "'client_secret ********\\n'"},
+      // A base64 value after a space, read as part of the key, twice.
+      {"[arguments]\npassword c2VjcmV0dG9rZW4=\npassword c2VjcmV0dG9rZW4=\n",
+       "While reading from 'vellox_api_client.cfg' [line  3]: option 'password ********' in section "
+       "'arguments' already exists"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    remove_log();
+    write_configuration(c.file);
+    const vellox::test::ChildProcessResult result = run({});
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    std::ifstream in(directory_ / "vellox_api_client.log", std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string log = whole.str();
+    for (char& ch : log) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* piece : {"q4mz8pl2wr", "zx9vqw7lk", "new\\", "c2vjcmv0dg9rzw4"}) {
+      EXPECT_EQ(log.find(piece), std::string::npos) << piece << " in\n" << whole.str();
+    }
+    // The message goes on over several lines of the log: it is looked for in the whole text.
+    EXPECT_NE(whole.str().find("Cannot read 'vellox_api_client.cfg'. Reason: " + c.reason), std::string::npos)
+        << whole.str();
+  }
 }
 
 // The defaults below stand for everything a command needs, so typing its name is enough.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -395,6 +396,101 @@ TEST_F(ConfigurationTest, MessagesAboutTheFileDoNotShowCredentials) {
       EXPECT_EQ(line.message.find("s3cr3t"), std::string::npos) << line;
     }
   }
+}
+
+// Pieces of the secrets that the files below hide: a log line that holds any of them, in
+// any letter case (keys are read in lower case), shows a secret.
+const char* const kSecretPieces[] = {"Q4mZ8pL2wR", "c2VjcmV0dG9rZW4", "new\\pw", "new\\\\pw",
+                                     "MIIEvQIBADANBg", "Zx9vQw7Lk", "qu0ted", "Geheim"};
+
+bool shows_a_secret(const std::string& text) {
+  std::string lowered = text;
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::string piece : kSecretPieces) {
+    for (char& c : piece) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lowered.find(piece) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A refused file's message quotes lines of the file: the lines that may hold a secret are
+// shown masked, and the message is otherwise the reader's usual one.
+TEST_F(ConfigurationTest, RefusalMessagesMaskEveryLineThatMayHoldASecret) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string reason;  // after "Cannot read 'vellox_api_client.cfg'. Reason: "
+  };
+  const std::string parsing_errors = "Source contains parsing errors: 'vellox_api_client.cfg'";
+  const std::string no_header = "File contains no section headers.\nfile: 'vellox_api_client.cfg', line: 1\n";
+  const Case cases[] = {
+      {"a value written on the line below its key, not indented",
+       "[arguments]\nhost = h\naccess_token =\nvxa_Q4mZ8pL2wR\n",
+       parsing_errors + "\n\t[line  4]: '********\\n'"},
+      {"lines that end in a bare carriage return", "[arguments]\rhost = h\raccess_token vxa_Q4mZ8pL2wR\r",
+       parsing_errors + "\n\t[line  3]: 'access_token ********\\n'"},
+      {"carriage return and line feed", "[arguments]\r\naccess_token\tvxa_Q4mZ8pL2wR\r\n",
+       parsing_errors + "\n\t[line  2]: 'access_token\\t********\\n'"},
+      {"a value that the message escapes", "password = C:\\new\\pw\n[arguments]\n",
+       no_header + "'password = ********\\n'"},
+      {"quotes and a control character", "api_key = it's \"qu0ted\"\x01\n[arguments]\n",
+       no_header + "'api_key = ********\\n'"},
+      {"a line without its equals sign whose value holds one", "password c2VjcmV0dG9rZW4=\n[arguments]\n",
+       no_header + "'password ********=\\n'"},
+      {"that line twice in a section", "[arguments]\npassword c2VjcmV0dG9rZW4=\npassword c2VjcmV0dG9rZW4=\n",
+       "While reading from 'vellox_api_client.cfg' [line  3]: option 'password ********' in section "
+       "'arguments' already exists"},
+      {"a base64 value alone below its key, twice", "[arguments]\naccess_token =\nc2VjcmV0dG9rZW4=\nc2VjcmV0dG9rZW4=\n",
+       "While reading from 'vellox_api_client.cfg' [line  4]: option '********' in section 'arguments' already "
+       "exists"},
+      {"several bad lines, a secret over three of them",
+       "[arguments]\nprivate_key =\n-----BEGIN-----\nMIIEvQIBADANBg\n-----END-----\nhost = h\njust words\n",
+       parsing_errors + "\n\t[line  3]: '********\\n'\n\t[line  4]: '********\\n'\n\t[line  5]: "
+                        "'********\\n'\n\t[line  7]: 'just words\\n'"},
+      {"a secret-looking section name twice", "[arguments]\n[token Zx9vQw7Lk]\n[token Zx9vQw7Lk]\n",
+       "While reading from 'vellox_api_client.cfg' [line  3]: section 'token ********' already exists"},
+      {"a secret that is not UTF-8", "[arguments]\npassword = Geheim\xe4PW9\n",
+       "'utf-8' codec can't decode byte 0xe4 in position 29: invalid continuation byte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("vellox_api_client.log");
+    logger_ = std::make_unique<logging::Logger>("vellox_api_client.log");
+    logging::g_logger = logger_.get();
+    write_configuration(c.file);
+    configure({"cmd"});
+    EXPECT_EQ(typed_and_appended(), Arguments{"cmd"});
+    const std::vector<LogLine> lines = log_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].level, "ERROR");
+    EXPECT_EQ(lines[1].message, "Cannot read 'vellox_api_client.cfg'. Reason: " + c.reason);
+    for (const LogLine& line : lines) EXPECT_FALSE(shows_a_secret(line.message)) << line;
+  }
+}
+
+// A value that cannot be expanded is named by its key; a secret key's value, or the secret
+// value a reference takes in, is shown as the mask in the reason.
+TEST_F(ConfigurationTest, ExpansionFailuresShowNoSecretValue) {
+  write_configuration(
+      "[arguments]\n"
+      "access_token =\n"
+      "    vxa_Q4mZ8pL2wR%\n"
+      "password = ab%(Zx9vQw7Lk)s\n"
+      "secret = c2VjcmV0dG9rZW4%\n"
+      "note = %(secret)s\n");
+  configure({"cmd"});
+  EXPECT_EQ(typed_and_appended(), Arguments{"cmd"});
+  const std::string left_out = "' of section 'arguments' in 'vellox_api_client.cfg' is left out. Reason: ";
+  const std::vector<LogLine> lines = log_lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1].message, "Option 'access_token" + left_out + "'%' must be followed by '%' or '(', found: '********'");
+  EXPECT_EQ(lines[2].message, "Option 'password" + left_out +
+                                  "Bad value substitution: option 'password' in section 'arguments' contains an "
+                                  "interpolation key '********' which is not a valid option name. Raw value: "
+                                  "'********'");
+  EXPECT_EQ(lines[3].message, "Option 'secret" + left_out + "'%' must be followed by '%' or '(', found: '********'");
+  EXPECT_EQ(lines[4].message, "Option 'note" + left_out + "'%' must be followed by '%' or '(', found: '********'");
+  for (const LogLine& line : lines) EXPECT_FALSE(shows_a_secret(line.message)) << line;
 }
 
 // access() grants everything to root, so the check runs in a child that has given up root.
