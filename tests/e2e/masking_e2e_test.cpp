@@ -63,13 +63,14 @@ TEST_F(MaskingRuns, AByteAnswerThatIsAJsonDocumentIsMaskedLikeAText) {
 TEST_F(MaskingRuns, ValuesThatLookLikeOptionsAndTheColourFlag) {
   for (const std::string& token : {std::string("-987654"), std::string("-my secret phrase")}) {
     WorkingDirectory dir;
+    // "-c" is the colour flag, never the beginning of a credential option.
     const ProgramRun run = dir.run({"-c", "policies_list", "--host", server_->host(), "--skip_ssl_verification",
-                                    "--request_timeout", "5", "--access_token", token});
+                                    "--request_timeout", "5", "-c", "--access_token", token});
     EXPECT_EQ(run.exit_status, 200) << run.err;
     const std::string log = dir.log();
     EXPECT_FALSE(contains(log, token.substr(1))) << log;
     EXPECT_TRUE(contains(log, "'-c', 'policies_list', '--host'")) << log;
-    EXPECT_TRUE(contains(log, "'--access_token', '********']")) << log;
+    EXPECT_TRUE(contains(log, "'-c', '--access_token', '********']")) << log;
   }
   const std::vector<RecordedRequest> sent = requests();
   ASSERT_EQ(sent.size(), 2u);
