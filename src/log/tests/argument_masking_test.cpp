@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         // undecodable bytes in a credential's value
         ListCase{{"p", "--password", std::string("Geheim\xe4PW9")}, "['p', '--password', '********']"},
         // quotes chosen as the plain rendering does
-        ListCase{{"p", "it's"}, "['p', \"it's\"]"}));
+        ListCase{{"p", "it's"}, "['p', \"it's\"]"}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

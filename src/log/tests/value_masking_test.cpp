@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"https://user@host/", "https://user@host/"},
         UrlCase{"mailto:a@b.example and ://u:p@h", "mailto:a@b.example and ://u:p@h"},
         UrlCase{std::string("http://u:\xff\xfe@h"), "http://u:********@h"},
-        UrlCase{"", ""}));
+        UrlCase{"", ""}),
+    [](const ::testing::TestParamInfo<UrlCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(MaskedText, ADocumentIsMaskedAsAValueAndAnyOtherTextForItsUrls) {
   EXPECT_EQ(json::repr(masking::masked_text(" {\"access_token\": \"T\", \"n\": 1} ")),
