@@ -8,10 +8,6 @@
 namespace vellox::api {
 namespace {
 
-std::string field_place(const ModelDesc& model, const FieldDesc& field) {
-  return "field '" + std::string(field.name) + "' of " + std::string(model.class_name);
-}
-
 const FieldDesc* find_field(const ModelDesc& model, std::string_view name) {
   for (const FieldDesc& field : model.fields) {
     if (field.name == name) return &field;
@@ -20,22 +16,24 @@ const FieldDesc* find_field(const ModelDesc& model, std::string_view name) {
 }
 
 json::Value convert_text(const ModelDesc& model, const FieldDesc& field, const std::string& text) {
-  const std::string place = field_place(model, field);
+  const ValuePlace place = field_place(model, field);
   if (field.list_depth > 0) {
-    throw vellox::InvalidValueError("Invalid value for " + place + ": '" + text + "' is a single text where a list (" +
+    throw vellox::InvalidValueError("Invalid value for " + place.text + ": " + shown_value(place, text) +
+                                    " is a single text where a list (" +
                                     std::string(field.swagger_type) + ") is expected");
   }
   if (field.value_type == ValueType::model) {
-    throw vellox::InvalidValueError("Invalid value for " + place + ": '" + text + "' is a text where a " +
+    throw vellox::InvalidValueError("Invalid value for " + place.text + ": " + shown_value(place, text) +
+                                    " is a text where a " +
                                     std::string(field.swagger_type) + " is expected");
   }
   return scalar_to_json(text, field.value_type, field.enum_values, place);
 }
 
 json::Value convert_list(const ModelDesc& model, const FieldDesc& field, const std::vector<std::string>& words) {
-  const std::string place = field_place(model, field);
+  const ValuePlace place = field_place(model, field);
   if (field.list_depth == 0) {
-    throw vellox::InvalidValueError("Invalid value for " + place + ": a list is given where a single " +
+    throw vellox::InvalidValueError("Invalid value for " + place.text + ": a list is given where a single " +
                                     std::string(field.swagger_type) + " is expected");
   }
   json::Value::Array items;
@@ -43,7 +41,8 @@ json::Value convert_list(const ModelDesc& model, const FieldDesc& field, const s
   for (const std::string& word : words) {
     if (field.list_depth == 1) {
       if (field.value_type == ValueType::model) {
-        throw vellox::InvalidValueError("Invalid value for " + place + ": '" + word + "' cannot be given as text: " +
+        throw vellox::InvalidValueError("Invalid value for " + place.text + ": " + shown_value(place, word) +
+                                        " cannot be given as text: " +
                                         std::string(field.swagger_type) + " holds models");
       }
       items.push_back(scalar_to_json(word, field.value_type, field.enum_values, place));
@@ -57,7 +56,7 @@ json::Value convert_list(const ModelDesc& model, const FieldDesc& field, const s
 json::Value convert_model(const ModelDesc& model, const FieldDesc& field, const Model& nested) {
   if (field.list_depth != 0 || field.value_type != ValueType::model || field.model == nullptr ||
       field.model->class_name != nested.class_name()) {
-    throw vellox::InvalidValueError("Invalid value for " + field_place(model, field) + ": a " +
+    throw vellox::InvalidValueError("Invalid value for " + field_place(model, field).text + ": a " +
                                     std::string(nested.class_name()) + " is given where a " +
                                     std::string(field.swagger_type) + " is expected");
   }
@@ -95,7 +94,7 @@ Model::Model(const ModelDesc& desc, ModelValues values) : desc_(&desc) {
     const bool given = std::any_of(converted.begin(), converted.end(),
                                    [&](const auto& entry) { return entry.first == &field; });
     if (!given) {
-      throw vellox::InvalidValueError("Invalid value for " + field_place(desc, field) +
+      throw vellox::InvalidValueError("Invalid value for " + field_place(desc, field).text +
                                       ": the field is required and has no value");
     }
   }

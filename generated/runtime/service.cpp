@@ -26,8 +26,6 @@ struct PreparedCall {
 
 [[noreturn]] void refuse(const std::string& message) { throw vellox::InvalidValueError(message); }
 
-std::string param_place(const ParamDesc& param) { return "parameter '" + std::string(param.name) + "'"; }
-
 const ParamDesc* find_param(const OperationDesc& operation, std::string_view name) {
   for (const ParamDesc& param : operation.params) {
     if (param.name == name) return &param;
@@ -40,7 +38,7 @@ double timeout_from(const CallValue& value) {
   if (const auto* number = std::get_if<double>(&value)) {
     seconds = *number;
   } else if (const auto* text = std::get_if<std::string>(&value)) {
-    const std::string canonical = canonical_scalar_text(*text, ValueType::number, {}, "parameter '_request_timeout'");
+    const std::string canonical = canonical_scalar_text(*text, ValueType::number, {}, {"parameter '_request_timeout'"});
     seconds = std::strtod(canonical.c_str(), nullptr);
   } else {
     refuse("Invalid value for parameter '_request_timeout': a number of seconds is expected");
@@ -53,17 +51,17 @@ double timeout_from(const CallValue& value) {
 }
 
 std::vector<std::string> param_texts(const ParamDesc& param, const CallValue& value) {
-  const std::string place = param_place(param);
+  const ValuePlace place = param_place(param);
   std::vector<std::string> texts;
   if (const auto* text = std::get_if<std::string>(&value)) {
     texts.push_back(canonical_scalar_text(*text, param.value_type, param.enum_values, place));
   } else if (const auto* list = std::get_if<std::vector<std::string>>(&value)) {
-    if (!param.is_list) refuse("Invalid value for " + place + ": a list is given where one value is expected");
+    if (!param.is_list) refuse("Invalid value for " + place.text + ": a list is given where one value is expected");
     for (const std::string& item : *list) {
       texts.push_back(canonical_scalar_text(item, param.value_type, param.enum_values, place));
     }
   } else {
-    refuse("Invalid value for " + place + ": a text is expected");
+    refuse("Invalid value for " + place.text + ": a text is expected");
   }
   return texts;
 }

@@ -7,13 +7,22 @@
 #include "common/failures.h"
 #include "json/json.h"
 #include "json/utf8.h"
+#include "log/credential_names.h"
 
 namespace vellox::api {
 namespace {
 
-[[noreturn]] void refuse(std::string_view place, std::string_view text, std::string_view why) {
-  throw vellox::InvalidValueError("Invalid value for " + std::string(place) + ": '" + std::string(text) + "' " +
+[[noreturn]] void refuse(const ValuePlace& place, std::string_view text, std::string_view why) {
+  throw vellox::InvalidValueError("Invalid value for " + place.text + ": " + shown_value(place, text) + " " +
                                   std::string(why));
+}
+
+// The word a nested model stands for: the last word of its schema name, which the
+// generator builds from the holder's schema name and the field's name
+// ("data_settings_notifications_update_webhook" stands for "webhook").
+std::string_view holder_word(std::string_view schema_name) {
+  const std::size_t underscore = schema_name.rfind('_');
+  return underscore == std::string_view::npos ? schema_name : schema_name.substr(underscore + 1);
 }
 
 std::string_view trim_ascii(std::string_view text) {
@@ -31,7 +40,7 @@ std::string lower_ascii(std::string_view text) {
   return result;
 }
 
-std::string integer_text(std::string_view text, std::string_view place) {
+std::string integer_text(std::string_view text, const ValuePlace& place) {
   const std::string_view original = text;
   text = trim_ascii(text);
   bool negative = false;
@@ -50,7 +59,7 @@ std::string integer_text(std::string_view text, std::string_view place) {
 
 // A decimal number: sign, digits with an optional fraction, an optional exponent. No
 // hexadecimal forms, infinities or NaN.
-double number_value(std::string_view text, std::string_view place) {
+double number_value(std::string_view text, const ValuePlace& place) {
   const std::string_view original = text;
   text = trim_ascii(text);
   std::size_t i = 0;
@@ -79,7 +88,7 @@ double number_value(std::string_view text, std::string_view place) {
   return value;
 }
 
-bool boolean_value(std::string_view text, std::string_view place) {
+bool boolean_value(std::string_view text, const ValuePlace& place) {
   const std::string word = lower_ascii(trim_ascii(text));
   if (word == "true" || word == "1" || word == "yes") return true;
   if (word == "false" || word == "0" || word == "no") return false;
@@ -87,7 +96,7 @@ bool boolean_value(std::string_view text, std::string_view place) {
 }
 
 void check_enum(std::string_view canonical, std::string_view given, std::span<const std::string_view> allowed,
-                std::string_view place) {
+                const ValuePlace& place) {
   if (allowed.empty()) return;
   for (std::string_view value : allowed) {
     if (value == canonical) return;
@@ -113,7 +122,7 @@ const char* type_word(ValueType type) {
 
 void check_json_element(const json::Value& element, ValueType type, int depth,
                         std::span<const std::string_view> enum_values, std::string_view word,
-                        std::string_view place) {
+                        const ValuePlace& place) {
   if (depth > 0) {
     if (!element.is_array()) refuse(place, word, "is not a JSON array of the expected depth");
     for (const json::Value& inner : element.as_array()) {
@@ -149,8 +158,22 @@ void check_json_element(const json::Value& element, ValueType type, int depth,
 
 }  // namespace
 
+ValuePlace param_place(const ParamDesc& param) {
+  return {"parameter '" + std::string(param.name) + "'", masking::is_credential_name(param.name)};
+}
+
+ValuePlace field_place(const ModelDesc& model, const FieldDesc& field) {
+  return {"field '" + std::string(field.name) + "' of " + std::string(model.class_name),
+          masking::is_credential_field(holder_word(model.schema_name), field.name)};
+}
+
+std::string shown_value(const ValuePlace& place, std::string_view text) {
+  if (place.credential) return "the value";
+  return "'" + std::string(text) + "'";
+}
+
 std::string canonical_scalar_text(std::string_view text, ValueType type,
-                                  std::span<const std::string_view> enum_values, std::string_view place) {
+                                  std::span<const std::string_view> enum_values, const ValuePlace& place) {
   std::string canonical;
   switch (type) {
     case ValueType::string:
@@ -175,7 +198,7 @@ std::string canonical_scalar_text(std::string_view text, ValueType type,
 }
 
 json::Value scalar_to_json(std::string_view text, ValueType type, std::span<const std::string_view> enum_values,
-                           std::string_view place) {
+                           const ValuePlace& place) {
   std::string canonical = canonical_scalar_text(text, type, enum_values, place);
   switch (type) {
     case ValueType::integer: return json::Value::integer(std::move(canonical));
@@ -186,7 +209,7 @@ json::Value scalar_to_json(std::string_view text, ValueType type, std::span<cons
 }
 
 json::Value nested_list_word_to_json(std::string_view word, ValueType type, int depth,
-                                     std::span<const std::string_view> enum_values, std::string_view place) {
+                                     std::span<const std::string_view> enum_values, const ValuePlace& place) {
   if (type == ValueType::model) refuse(place, word, "cannot be given as text: the list holds models");
   json::Value value;
   try {

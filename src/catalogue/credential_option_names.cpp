@@ -4,7 +4,7 @@
 
 #include "catalogue/model_parameter.h"
 #include "catalogue/type_text.h"
-#include "run/credentials.h"
+#include "log/credential_names.h"
 
 namespace catalogue {
 
@@ -20,7 +20,7 @@ void add_if_credential(std::vector<std::string>& names, std::string_view prefix,
     name.reserve(prefix.size() + ModelParameter::DELIMITER.size() + field.size());
     name.append(prefix).append(ModelParameter::DELIMITER).append(field);
   }
-  if (credentials::is_credential_name(name)) names.push_back(std::move(name));
+  if (masking::is_credential_name(name)) names.push_back(std::move(name));
 }
 
 // The body options of `model` as the expansion names them: a root field by its name, a

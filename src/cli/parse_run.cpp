@@ -3,17 +3,11 @@
 #include "cli/help_formatter.h"
 #include "cli/terminal_width.h"
 #include "cli/value_text.h"
+#include "cli/word_shape.h"
 
 namespace cli {
 
 namespace {
-
-bool all_digits(std::string_view text) {
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 // Bytes taken by the character that starts at `pos` (one for a byte that starts none).
 std::size_t character_size(std::string_view text, std::size_t pos) {
@@ -90,16 +84,6 @@ std::vector<ParseRun::Match> ParseRun::matches(const std::string& arg) const {
   return found;
 }
 
-bool ParseRun::looks_like_negative_number(std::string_view arg) const {
-  if (!arg.empty() && arg.back() == '\n') arg.remove_suffix(1);
-  if (arg.size() < 2 || arg[0] != '-') return false;
-  const std::string_view rest = arg.substr(1);
-  if (all_digits(rest)) return true;
-  const std::size_t dot = rest.find('.');
-  if (dot == std::string_view::npos || dot + 1 == rest.size()) return false;
-  return all_digits(rest.substr(0, dot)) && all_digits(rest.substr(dot + 1));
-}
-
 ParseRun::Word ParseRun::classify(const std::string& arg) const {
   Word word;
   if (arg.empty() || arg[0] != '-') return word;
@@ -125,8 +109,7 @@ ParseRun::Word ParseRun::classify(const std::string& arg) const {
   if (found.size() == 1) {
     return {WordKind::Option, found.front().option, std::string(found.front().token), std::move(found.front().attached)};
   }
-  if (looks_like_negative_number(arg) && !parser_.has_negative_number_options_) return word;
-  if (arg.find(' ') != std::string::npos) return word;
+  if (unmatched_word_is_value(arg, parser_.has_negative_number_options_)) return word;
   return {WordKind::Option, kNoOption, arg, std::nullopt};
 }
 

@@ -58,7 +58,6 @@ class ParseRun {
   std::size_t exact(std::string_view token) const;
   Word classify(const std::string& arg) const;
   std::vector<Match> matches(const std::string& arg) const;
-  bool looks_like_negative_number(std::string_view arg) const;
 
   std::size_t consume_option(std::size_t index);
   std::size_t consume_command(std::size_t index);

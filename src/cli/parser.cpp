@@ -2,23 +2,12 @@
 
 #include <stdexcept>
 
+#include "cli/word_shape.h"
+
 namespace cli {
 
 
 namespace {
-
-// A token that reads like a negative number ("-1", "-.5") makes such words options.
-bool looks_like_negative_number(std::string_view token) {
-  if (token.size() < 2 || token[0] != '-') return false;
-  std::size_t i = 1;
-  while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i;
-  if (i == token.size()) return true;
-  if (token[i] != '.' || i + 1 == token.size()) return false;
-  for (++i; i < token.size(); ++i) {
-    if (token[i] < '0' || token[i] > '9') return false;
-  }
-  return true;
-}
 
 std::string derived_dest(const std::vector<std::string>& tokens) {
   const std::string* chosen = &tokens.front();

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "json/repr.h"
-#include "run/credentials.h"
+#include "log/value_masking.h"
 
 namespace request {
 
@@ -40,7 +40,7 @@ json::Value logged_value(const cli::Value& value) {
 }
 
 std::string logged_parameters(const json::Value::Object& parameters) {
-  return json::repr(credentials::masked(json::Value(parameters)));
+  return json::repr(masking::masked(json::Value(parameters)));
 }
 
 void merge_parameter(vellox::api::CallArguments& into, std::string name, vellox::api::CallValue value) {

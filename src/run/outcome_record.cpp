@@ -3,7 +3,8 @@
 #include "generated/runtime/api_exception.h"
 #include "common/failures.h"
 #include "json/utf8.h"
-#include "run/credentials.h"
+#include "log/url_masking.h"
+#include "log/value_masking.h"
 #include "run/log_file.h"
 
 namespace outcome {
@@ -92,22 +93,18 @@ std::string render_plain(const OutcomeRecord& record) {
 
 std::string render_plain_masked(const OutcomeRecord& record) {
   if (const auto* bytes = std::get_if<RawBytes>(&record.response)) {
-    return plain_with(record, json::repr_bytes(bytes->data));
+    // Bytes that decode as a JSON document are logged as that document, masked like a text.
+    if (std::optional<json::Value> document = masking::json_document(bytes->data)) {
+      return plain_with(record, json::repr(masking::masked(*document)));
+    }
+    return plain_with(record, json::repr_bytes(masking::masked_urls(bytes->data)));
   }
   const json::Value& response = std::get<json::Value>(record.response);
   if (response.kind() == json::Value::Kind::String) {
     // A text that reads as a JSON object or array is logged as that document, masked.
-    const std::string& text = response.as_string();
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first != std::string::npos && (text[first] == '{' || text[first] == '[')) {
-      try {
-        return plain_with(record, json::repr(credentials::masked(json::parse(text))));
-      } catch (const json::ParseError&) {
-      }
-    }
-    return plain_with(record, json::repr(response));
+    return plain_with(record, json::repr(masking::masked_text(response.as_string())));
   }
-  return plain_with(record, json::repr(credentials::masked(response)));
+  return plain_with(record, json::repr(masking::masked(response)));
 }
 
 }  // namespace outcome

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "catalogue/credential_option_names.h"
+#include "log/argument_masking.h"
 #include "run/api_cli_client.h"
 #include "run/argument_list.h"
 #include "run/configuration.h"
-#include "run/credentials.h"
-#include "run/known_credential_options.h"
 #include "run/constants.h"
 #include "run/log_file.h"
 
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     configuration.configure_logging(*logging::g_logger);
     configuration.configure_defaults();
 
-    LOG_INFO("Request: %s", credentials::masked_argument_list(arguments, run::known_credential_options()));
+    LOG_INFO("Request: %s", masking::masked_argument_list(arguments, catalogue::credential_option_names()));
 
     run::ApiCliClient client;
     client.invoke();

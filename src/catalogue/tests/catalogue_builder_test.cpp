@@ -8,8 +8,7 @@
 #include "generated/runtime/catalogue.h"
 #include "log_capture.h"
 #include "run/api_cli_client.h"
-#include "run/credentials.h"
-#include "run/known_credential_options.h"
+#include "log/credential_names.h"
 
 namespace {
 
@@ -219,17 +218,17 @@ TEST(CredentialOptionsTest, NamesComeFromParametersAndBodyOptions) {
 }
 
 TEST(CredentialOptionsTest, KnownOptionsOfTheRealCatalogue) {
-  const std::vector<std::string>& known = run::known_credential_options();
+  const std::vector<std::string> known = catalogue::credential_option_names();
   EXPECT_TRUE(std::is_sorted(known.begin(), known.end()));
   EXPECT_NE(std::find(known.begin(), known.end(), "access_token"), known.end());
-  for (const std::string& name : known) EXPECT_TRUE(credentials::is_credential_name(name)) << name;
+  for (const std::string& name : known) EXPECT_TRUE(masking::is_credential_name(name)) << name;
   // Every body option of the catalogue that is a credential name is among them.
   for (const auto& [service_name, service] : catalogue::DICT_API_SERVICES) {
     for (const auto& operation : service->operations) {
       if (operation.body_model == nullptr) continue;
       catalogue::ModelParameter root(std::string(operation.body_param_name), *operation.body_model);
       for (const auto& argument : root.to_arguments()) {
-        if (credentials::is_credential_name(argument.name())) {
+        if (masking::is_credential_name(argument.name())) {
           EXPECT_NE(std::find(known.begin(), known.end(), argument.name()), known.end()) << argument.name();
         }
       }

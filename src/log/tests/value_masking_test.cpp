@@ -1,0 +1,71 @@
+#include "log/value_masking.h"
+
+#include <gtest/gtest.h>
+
+#include "json/reader.h"
+#include "json/repr.h"
+#include "log/url_masking.h"
+
+namespace {
+
+TEST(MaskedValue, MasksAtAnyDepthWhateverTheType) {
+  json::Value::Object inner{{"Password", json::Value(std::string("pw"))}, {"name", json::Value(std::string("n"))}};
+  json::Value::Object nested{{"api_key", json::Value(json::Value::Object{{"a", json::Value(1.5)}})}};
+  json::Value::Object outer{{"users", json::Value(json::Value::Array{json::Value(std::move(inner))})},
+                            {"config", json::Value(std::move(nested))},
+                            {"refresh_token", json::Value::integer("123")}};
+  const json::Value masked = masking::masked(json::Value(std::move(outer)));
+  EXPECT_EQ(json::repr(masked),
+            "{'users': [{'Password': '********', 'name': 'n'}], 'config': {'api_key': '********'}, "
+            "'refresh_token': '********'}");
+}
+
+TEST(MaskedValue, SecretAddressesAndHeadersButNotTheirHarmlessNeighbours) {
+  const json::Value value = json::parse(
+      R"({"webhook": {"url": "https://hooks.example/T0/S3CRET", "enabled": true},)"
+      R"( "webhooks": [{"webhook": {"url": "https://hooks.example/LIST"}}],)"
+      R"( "slack": {"webhook_url": "https://hooks.slack.example/SLACK"}, "webhook_enabled": true,)"
+      R"( "proxy": {"url": "http://proxy:3128"}, "headers": {"Authorization": "Bearer A", "Set-Cookie": "sid=C"}})");
+  EXPECT_EQ(json::repr(masking::masked(value)),
+            "{'webhook': {'url': '********', 'enabled': True}, 'webhooks': [{'webhook': {'url': '********'}}], "
+            "'slack': {'webhook_url': '********'}, 'webhook_enabled': True, 'proxy': {'url': 'http://proxy:3128'}, "
+            "'headers': {'Authorization': '********', 'Set-Cookie': '********'}}");
+}
+
+struct UrlCase {
+  std::string text;
+  std::string masked;
+};
+
+class MaskedUrls : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(MaskedUrls, KeepsSchemeUserHostAndPathButNotThePassword) {
+  EXPECT_EQ(masking::masked_urls(GetParam().text), GetParam().masked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaskedUrls,
+    ::testing::Values(
+        UrlCase{"http://user:PASS@proxy:3128", "http://user:********@proxy:3128"},
+        UrlCase{"proxy at https://u:p%40ss@h.example/a/b?q=1#f, then http://x:Y@z",
+                "proxy at https://u:********@h.example/a/b?q=1#f, then http://x:********@z"},
+        // the last "@" of the authority ends the user-info; a ":" in the password stays in it
+        UrlCase{"socks5h://me:a:b@c@host:1/p@q", "socks5h://me:********@host:1/p@q"},
+        UrlCase{"http://proxy.internal:3128/path", "http://proxy.internal:3128/path"},
+        UrlCase{"https://user@host/", "https://user@host/"},
+        UrlCase{"mailto:a@b.example and ://u:p@h", "mailto:a@b.example and ://u:p@h"},
+        UrlCase{std::string("http://u:\xff\xfe@h"), "http://u:********@h"},
+        UrlCase{"", ""}),
+    [](const ::testing::TestParamInfo<UrlCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(MaskedText, ADocumentIsMaskedAsAValueAndAnyOtherTextForItsUrls) {
+  EXPECT_EQ(json::repr(masking::masked_text(" {\"access_token\": \"T\", \"n\": 1} ")),
+            "{'access_token': '********', 'n': 1}");
+  EXPECT_EQ(json::repr(masking::masked_text("[{\"refresh_token\": \"R\"}]")), "[{'refresh_token': '********'}]");
+  EXPECT_EQ(json::repr(masking::masked_text("{\"access_token\": ")), "'{\"access_token\": '");
+  EXPECT_EQ(json::repr(masking::masked_text("see http://a:b@c")), "'see http://a:********@c'");
+  EXPECT_FALSE(masking::json_document(std::string("{\"a\": \"\xff\"}")).has_value());
+  EXPECT_FALSE(masking::json_document("\"text\"").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// Fuzzes the masking of the logged argument list against the parser that later reads the
+// same list. The input is an argument list, one word per line (after the program name);
+// any bytes may stand in a word: dashes, "=", spaces, abbreviations of the options below,
+// negative numbers, bytes that are not UTF-8. The list is parsed by a parser laid out like
+// the program's (colour and help flags on the main parser, commands whose options share
+// beginnings, credential options that take one value or a list); every value the parser
+// gives a credential option is a secret, and the masked list must not show it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/parser.h"
+#include "log/argument_masking.h"
+#include "log/credential_names.h"
+
+namespace {
+
+struct Frame {
+  cli::Parser main{"vellox_api_client"};
+  std::vector<std::string> options;             // every option name of every command
+  std::vector<std::string> credential_options;  // those that are credential names
+
+  static void add_optional(cli::Parser& parser) {
+    cli::Group& group = parser.add_group("Optional Arguments");
+    group.add({{"-c", "--color"}, "", cli::Kind::StoreTrue});
+    group.add({{"-h", "--help"}, "", cli::Kind::Help});
+  }
+
+  void add_option(cli::Group& group, const std::string& name, cli::Kind kind = cli::Kind::Store,
+                  bool zero_or_more = false) {
+    group.add({{"--" + name}, "", kind, zero_or_more});
+    options.push_back(name);
+    if (masking::is_credential_name(name)) credential_options.push_back(name);
+  }
+
+  Frame() {
+    add_optional(main);
+    cli::Commands& commands = main.add_commands("API commands", "<COMMAND>");
+    cli::Parser& token = commands.add_command("token_create", "", "", true);
+    add_optional(token);
+    cli::Group& token_group = token.add_group("Body Arguments");
+    for (const char* name : {"host", "username", "password", "passphrase_hint", "mfa_token", "access_token",
+                             "media_type", "webhook__url", "webhook__timeout", "slack__webhook_url",
+                             "client_secret", "client_id", "page"}) {
+      add_option(token_group, name);
+    }
+    add_option(token_group, "skip_ssl_verification", cli::Kind::StoreTrue);
+    add_option(token_group, "api_keys", cli::Kind::Store, true);
+    add_option(token_group, "regions", cli::Kind::Store, true);
+    cli::Parser& list = commands.add_command("policies_list", "", "", true);
+    add_optional(list);
+    cli::Group& list_group = list.add_group("Query Arguments");
+    for (const char* name : {"host", "access_token", "search", "page"}) add_option(list_group, name);
+  }
+};
+
+const Frame& frame() {
+  static const Frame built;
+  return built;
+}
+
+void collect(const cli::Value& value, std::vector<std::string>& into) {
+  if (const auto* text = std::get_if<std::string>(&value)) into.push_back(*text);
+  if (const auto* list = std::get_if<std::vector<std::string>>(&value)) into.insert(into.end(), list->begin(), list->end());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Frame& parsers = frame();
+  std::vector<std::string> words;
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  while (!input.empty() && words.size() < 64) {
+    const std::size_t end = input.find('\n');
+    words.emplace_back(input.substr(0, end));
+    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+  }
+  const cli::ParseOutcome outcome = parsers.main.parse(words);
+
+  std::vector<std::string> arguments{"vellox_api_client"};
+  arguments.insert(arguments.end(), words.begin(), words.end());
+  const std::vector<std::string> shown = masking::masked_arguments(arguments, parsers.credential_options);
+  if (shown.size() != arguments.size()) std::abort();
+  if (outcome.exited) return 0;  // a usage error or help: the parser gives no values to judge by
+
+  std::vector<std::string> secrets;
+  std::vector<std::string> others{arguments.front(), outcome.result.command};
+  for (const auto& [name, value] : outcome.result.entries) {
+    collect(value, masking::is_credential_name(name) ? secrets : others);
+  }
+  const std::set<std::string> visible(others.begin(), others.end());
+  for (const std::string& secret : secrets) {
+    // A value also given to an option that is no credential is rightly shown there.
+    if (secret.empty() || secret == masking::MASK || visible.contains(secret)) continue;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+      if (shown[i] != arguments[i]) continue;
+      const std::string& word = arguments[i];
+      const std::size_t equals = word.find('=');
+      const bool joined = word.starts_with("--") && equals != std::string::npos &&
+                          std::string_view(word).substr(equals + 1) == secret;
+      if (word == secret || joined) std::abort();
+    }
+  }
+  return 0;
+}
