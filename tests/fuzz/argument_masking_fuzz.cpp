@@ -26,13 +26,13 @@ struct Frame {
 
   static void add_optional(cli::Parser& parser) {
     cli::Group& group = parser.add_group("Optional Arguments");
-    group.add({{"-c", "--color"}, "", cli::Kind::StoreTrue});
-    group.add({{"-h", "--help"}, "", cli::Kind::Help});
+    group.add({.tokens = {"-c", "--color"}, .kind = cli::Kind::StoreTrue});
+    group.add({.tokens = {"-h", "--help"}, .kind = cli::Kind::Help});
   }
 
   void add_option(cli::Group& group, const std::string& name, cli::Kind kind = cli::Kind::Store,
                   bool zero_or_more = false) {
-    group.add({{"--" + name}, "", kind, zero_or_more});
+    group.add({.tokens = {"--" + name}, .kind = kind, .zero_or_more = zero_or_more});
     options.push_back(name);
     if (masking::is_credential_name(name)) credential_options.push_back(name);
   }
