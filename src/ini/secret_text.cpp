@@ -23,6 +23,19 @@ std::string masked_inside(std::string_view text, std::string_view mask) {
 
 }  // namespace
 
+bool SecretKeys::holds(std::string_view key) const {
+  if (!is_secret) return false;
+  if (is_secret(key)) return true;
+  std::size_t pos = 0;
+  while (pos < key.size()) {
+    const std::size_t word_end = pos;
+    if (text::is_space(text::next_code_point(key, pos)) && word_end > 0 && is_secret(key.substr(0, word_end))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string shown_key(std::string_view key, const SecretKeys& secrets) {
   if (!secrets.holds(key)) return std::string(key);
   // Try the key's beginnings that end where a run of white space begins, shortest first.

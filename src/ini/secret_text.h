@@ -15,7 +15,10 @@ struct SecretKeys {
   // Written in place of a secret.
   std::string mask = "********";
 
-  bool holds(std::string_view key) const { return is_secret && is_secret(key); }
+  // True when the key is a secret key, or when one of its beginnings that ends where white
+  // space begins is one: a value written without its delimiter is read as part of the key
+  // (`slack__webhook_url https://...`), and the name in front still says what it holds.
+  bool holds(std::string_view key) const;
 };
 
 // A key as messages show it. A key that is no secret key is shown as it is. A secret key is

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/credential_option_names.h"
+#include "log/credential_names.h"
 #include "run/argument_list.h"
 #include "run/colors.h"
 #include "run/configuration.h"
@@ -31,13 +32,16 @@ std::string lower(std::string text) {
   return text;
 }
 
-// Option names and, for a body option of a nested model, its field's own name too.
+// Option names and, for a body option of a nested model, its field's own name too when that
+// name is a credential name on its own (`url` is one only under `webhook`, as `webhook__url`).
 std::set<std::string> credential_keys() {
   std::set<std::string> keys;
   for (const std::string& name : catalogue::credential_option_names()) {
     keys.insert(name);
     const std::size_t nested = name.rfind("__");
-    if (nested != std::string::npos) keys.insert(name.substr(nested + 2));
+    if (nested == std::string::npos) continue;
+    const std::string field = name.substr(nested + 2);
+    if (masking::is_credential_name(field)) keys.insert(field);
   }
   return keys;
 }
