@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "catalogue/catalogue_constants.h"
+#include "log/log_file.h"
 #include "run/api_cli_client.h"
-#include "run/log_file.h"
 
 namespace run {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "log/log_file.h"
 #include "request/attachment_saver.h"
 #include "request/header_text.h"
 #include "request/request_constants.h"
-#include "run/log_file.h"
 
 namespace request {
 

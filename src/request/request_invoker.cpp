@@ -8,13 +8,13 @@
 #include "generated/runtime/api_client.h"
 #include "generated/runtime/configuration.h"
 #include "generated/runtime/service.h"
+#include "log/log_file.h"
 #include "request/attachment_response.h"
 #include "request/header_text.h"
 #include "request/parameter_values.h"
 #include "request/request_constants.h"
 #include "request/request_timeout.h"
 #include "request/template_fill.h"
-#include "run/log_file.h"
 
 namespace request {
 

@@ -1,11 +1,11 @@
 #include "run/outcome_record.h"
 
-#include "generated/runtime/api_exception.h"
 #include "common/failures.h"
+#include "generated/runtime/api_exception.h"
 #include "json/utf8.h"
+#include "log/log_file.h"
 #include "log/url_masking.h"
 #include "log/value_masking.h"
-#include "run/log_file.h"
 
 namespace outcome {
 

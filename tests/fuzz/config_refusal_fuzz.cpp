@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "log/log_file.h"
 #include "run/argument_list.h"
 #include "run/colors.h"
 #include "run/configuration.h"
-#include "run/log_file.h"
 
 namespace {
 
