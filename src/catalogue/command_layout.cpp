@@ -6,7 +6,6 @@
 #include "generated/runtime/catalogue.h"
 #include "run/argument_list.h"
 #include "run/colors.h"
-#include "run/outcome_record.h"
 #include "run/parsers_manager.h"
 
 namespace catalogue {
@@ -67,8 +66,8 @@ struct FixedHelpTexts {
   std::string request_timeout =
       replaced(HELP_REQUEST_TIMEOUT, "{timeout}", std::to_string(catalogue::DEFAULT_ARGUMENT_VALUE_TIMEOUT));
   std::string api_version = replaced(HELP_API_VERSION, "{}", vellox::api::API_VERSION);
-  std::string media_type_json = replaced(HELP_MEDIA_TYPE, "{}", outcome::ARGUMENT_VALUE_MEDIA_TYPE_JSON);
-  std::string media_type_csv = replaced(HELP_MEDIA_TYPE, "{}", outcome::ARGUMENT_VALUE_MEDIA_TYPE_CSV);
+  std::string media_type_json = replaced(HELP_MEDIA_TYPE, "{}", catalogue::ARGUMENT_VALUE_MEDIA_TYPE_JSON);
+  std::string media_type_csv = replaced(HELP_MEDIA_TYPE, "{}", catalogue::ARGUMENT_VALUE_MEDIA_TYPE_CSV);
 };
 
 const FixedHelpTexts& fixed_help_texts() {

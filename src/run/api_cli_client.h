@@ -10,8 +10,8 @@
 #include "catalogue/catalogue_maps.h"
 #include "catalogue/docstring_parser.h"
 #include "generated/runtime/descriptors.h"
+#include "request/outcome_record.h"
 #include "run/invoker.h"
-#include "run/outcome_record.h"
 #include "run/parsers_manager.h"
 
 namespace run {

@@ -9,6 +9,7 @@
 #include "run/api_cli_client.h"
 #include "run/colors.h"
 #include "run/exit_status.h"
+#include "run/outcome_rendering.h"
 
 namespace run {
 
