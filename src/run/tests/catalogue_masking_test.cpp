@@ -21,6 +21,7 @@
 #include "log/credential_names.h"
 #include "request/outcome_record.h"
 #include "run/api_cli_client.h"
+#include "run/outcome_rendering.h"
 
 namespace {
 
