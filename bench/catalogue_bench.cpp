@@ -11,8 +11,8 @@
 #include "catalogue/catalogue_maps.h"
 #include "catalogue/docstring_parser.h"
 #include "catalogue/model_parameter.h"
+#include "log/log_file.h"
 #include "run/api_cli_client.h"
-#include "run/log_file.h"
 
 namespace {
 

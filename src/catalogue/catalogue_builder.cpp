@@ -1,12 +1,13 @@
-// Building the command set: every operation of every service becomes a command.
+// The pieces of the catalogue walk: a service's operations, whether its commands take
+// authentication, and the arguments record of one operation.
+#include "catalogue/catalogue_builder.h"
+
 #include <algorithm>
-#include <optional>
 
 #include "catalogue/catalogue_constants.h"
-#include "run/api_cli_client.h"
-#include "run/log_file.h"
+#include "log/log_file.h"
 
-namespace run {
+namespace catalogue {
 
 namespace {
 
@@ -17,34 +18,16 @@ bool is_one_of(const std::array<std::string_view, N>& names, std::string_view na
 
 }  // namespace
 
-ApiCliClient::ApiCliClient() : _parsers_manager(std::make_unique<ParsersManager>()) {
-  int service_counter = 1;
-  int method_counter = 1;
-  for (const auto& [service_name, service] : catalogue::DICT_API_SERVICES) {
-    LOG_DEBUG("Inspecting API service: %s (#%d)", service_name, service_counter);
-    const bool add_authentication = !is_one_of(catalogue::API_SERVICES_WITHOUT_AUTHENTICATION, service_name);
-    for (const auto& [method_name, method] : api_mehtods_of_service(*service)) {
-      LOG_DEBUG("Inspecting API method: %s (#%d)", method_name, method_counter);
-      std::optional<std::string_view> docstring;
-      if (!method->docstring.empty()) docstring = method->docstring;
-      catalogue::ParsedDocstring parsed = catalogue::DocstringParser().parse(docstring);
-      auto arguments = std::make_shared<catalogue::ArgumentsRecord>(prepare_arguments_for_parser(parsed.params));
-      Invoker invoker = make_invoker(*service, *method, arguments);
-      _parsers_manager->add_command(method_name, *arguments, std::move(parsed.summary), std::move(parsed.description),
-                                    std::move(invoker), add_authentication);
-      ++method_counter;
-    }
-    ++service_counter;
-  }
+bool requires_authentication(std::string_view service_name) {
+  return !is_one_of(API_SERVICES_WITHOUT_AUTHENTICATION, service_name);
 }
 
-std::vector<std::pair<std::string_view, const vellox::api::OperationDesc*>> ApiCliClient::api_mehtods_of_service(
-    const vellox::api::ServiceDesc& api_service_cls) {
-  std::vector<std::pair<std::string_view, const vellox::api::OperationDesc*>> methods;
+OperationList api_mehtods_of_service(const vellox::api::ServiceDesc& api_service_cls) {
+  OperationList methods;
   methods.reserve(api_service_cls.operations.size());
   for (const vellox::api::OperationDesc& operation : api_service_cls.operations) {
-    if (!operation.name.ends_with(catalogue::FUNCTION_NAME_POSTFIX)) continue;
-    if (is_one_of(catalogue::API_METHODS_WITH_KNOWN_BUGS, operation.name)) continue;
+    if (!operation.name.ends_with(FUNCTION_NAME_POSTFIX)) continue;
+    if (is_one_of(API_METHODS_WITH_KNOWN_BUGS, operation.name)) continue;
     methods.emplace_back(operation.name, &operation);
   }
   const auto by_name = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -54,17 +37,16 @@ std::vector<std::pair<std::string_view, const vellox::api::OperationDesc*>> ApiC
   return methods;
 }
 
-catalogue::ArgumentsRecord ApiCliClient::prepare_arguments_for_parser(
-    const std::vector<catalogue::ParamRecord>& params_list, const catalogue::ModelMap& models) {
-  catalogue::ArgumentsRecord record;
+ArgumentsRecord prepare_arguments_for_parser(const std::vector<ParamRecord>& params_list, const ModelMap& models) {
+  ArgumentsRecord record;
   record.query_arguments.reserve(params_list.size());
-  for (const catalogue::ParamRecord& param : params_list) {
-    if (param.type == catalogue::PARAM_ASYNC) continue;
-    if (is_one_of(catalogue::QUERY_PARAMS_TO_IGNORE, param.name)) continue;
+  for (const ParamRecord& param : params_list) {
+    if (param.type == PARAM_ASYNC) continue;
+    if (is_one_of(QUERY_PARAMS_TO_IGNORE, param.name)) continue;
     LOG_DEBUG("Prepare CLI argument for '%s'", param.name);
     if (record.model_parameter == nullptr) {
       if (const vellox::api::ModelDesc* model = models.find(param.type)) {
-        record.model_parameter = std::make_unique<catalogue::ModelParameter>(param.name, *model, nullptr, models);
+        record.model_parameter = std::make_unique<ModelParameter>(param.name, *model, nullptr, models);
         continue;
       }
     }
@@ -72,20 +54,20 @@ catalogue::ArgumentsRecord ApiCliClient::prepare_arguments_for_parser(
   }
 
   if (!record.query_arguments.empty()) {
-    LOG_DEBUG("Query arguments: %s", catalogue::to_string(record.query_arguments));
+    LOG_DEBUG("Query arguments: %s", to_string(record.query_arguments));
   } else {
     LOG_DEBUG("No query arguments were created");
   }
   if (record.model_parameter != nullptr) {
     record.body_arguments = record.model_parameter->to_arguments();
     LOG_DEBUG("Body arguments for '%s': %s", record.model_parameter->parameter_name(),
-              catalogue::to_string(record.body_arguments));
+              to_string(record.body_arguments));
   } else {
     LOG_DEBUG("No body arguments were created");
   }
-  catalogue::sort_by_name(record.query_arguments);
-  catalogue::sort_by_name(record.body_arguments);
+  sort_by_name(record.query_arguments);
+  sort_by_name(record.body_arguments);
   return record;
 }
 
-}  // namespace run
+}  // namespace catalogue

@@ -28,6 +28,10 @@ extern const std::array<std::string_view, 10> API_METHODS_WITH_MEDIA_TYPE_CSV;
 // Whether `operation_name` is one of API_METHODS_WITH_MEDIA_TYPE_CSV.
 bool has_media_type_csv(std::string_view operation_name);
 
+// The media types of an answer: JSON, asked for by default, and CSV.
+inline constexpr std::string_view ARGUMENT_VALUE_MEDIA_TYPE_JSON = "application/json";
+inline constexpr std::string_view ARGUMENT_VALUE_MEDIA_TYPE_CSV = "text/csv";
+
 // The option's default time-out in seconds, stored as a number.
 inline constexpr long long DEFAULT_ARGUMENT_VALUE_TIMEOUT = 60;
 

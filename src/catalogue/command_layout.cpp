@@ -1,13 +1,11 @@
 // The layout of one command: its name, help line, description and option groups.
 #include <algorithm>
 
-#include "catalogue/arguments_record.h"
 #include "catalogue/catalogue_constants.h"
+#include "catalogue/colors.h"
+#include "catalogue/command_layout.h"
+#include "catalogue/option_token.h"
 #include "generated/runtime/catalogue.h"
-#include "run/argument_list.h"
-#include "run/colors.h"
-#include "run/outcome_record.h"
-#include "run/parsers_manager.h"
 
 namespace catalogue {
 
@@ -28,10 +26,6 @@ bool has_media_type_csv(std::string_view operation_name) {
   return std::find(API_METHODS_WITH_MEDIA_TYPE_CSV.begin(), API_METHODS_WITH_MEDIA_TYPE_CSV.end(), operation_name) !=
          API_METHODS_WITH_MEDIA_TYPE_CSV.end();
 }
-
-}  // namespace catalogue
-
-namespace run {
 
 namespace {
 
@@ -65,10 +59,10 @@ std::string replaced(std::string_view text, std::string_view field, std::string_
 // The help texts that every command repeats, filled in once per process.
 struct FixedHelpTexts {
   std::string request_timeout =
-      replaced(HELP_REQUEST_TIMEOUT, "{timeout}", std::to_string(catalogue::DEFAULT_ARGUMENT_VALUE_TIMEOUT));
+      replaced(HELP_REQUEST_TIMEOUT, "{timeout}", std::to_string(DEFAULT_ARGUMENT_VALUE_TIMEOUT));
   std::string api_version = replaced(HELP_API_VERSION, "{}", vellox::api::API_VERSION);
-  std::string media_type_json = replaced(HELP_MEDIA_TYPE, "{}", outcome::ARGUMENT_VALUE_MEDIA_TYPE_JSON);
-  std::string media_type_csv = replaced(HELP_MEDIA_TYPE, "{}", outcome::ARGUMENT_VALUE_MEDIA_TYPE_CSV);
+  std::string media_type_json = replaced(HELP_MEDIA_TYPE, "{}", ARGUMENT_VALUE_MEDIA_TYPE_JSON);
+  std::string media_type_csv = replaced(HELP_MEDIA_TYPE, "{}", ARGUMENT_VALUE_MEDIA_TYPE_CSV);
 };
 
 const FixedHelpTexts& fixed_help_texts() {
@@ -86,8 +80,8 @@ cli::OptionSpec option(std::string_view name, std::string help, bool required = 
 }
 
 // One option per argument, in list order, with no default.
-void populate_argument_group(const std::vector<catalogue::Argument>& arguments_list, cli::Group& group) {
-  for (const catalogue::Argument& argument : arguments_list) {
+void populate_argument_group(const std::vector<Argument>& arguments_list, cli::Group& group) {
+  for (const Argument& argument : arguments_list) {
     cli::OptionSpec spec = option(argument.name(), argument.description(), argument.required());
     spec.zero_or_more = argument.nargs().has_value();
     group.add(std::move(spec));
@@ -96,7 +90,7 @@ void populate_argument_group(const std::vector<catalogue::Argument>& arguments_l
 
 }  // namespace
 
-void ParsersManager::add_connection_arguments(cli::Parser& parent_parser) {
+void add_connection_arguments(cli::Parser& parent_parser) {
   cli::Group& group = parent_parser.add_group(colors::color_message(TITLE_CONNECTION_ARGUMENTS, colors::GREEN));
   group.add(option(ARG_HOST, std::string(HELP_HOST), true));
   cli::OptionSpec skip = option(ARG_SKIP_SSL_VERIFICATION, std::string(HELP_SKIP_SSL_VERIFICATION));
@@ -104,40 +98,35 @@ void ParsersManager::add_connection_arguments(cli::Parser& parent_parser) {
   skip.default_value = false;
   group.add(std::move(skip));
   cli::OptionSpec timeout = option(ARG_REQUEST_TIMEOUT, fixed_help_texts().request_timeout);
-  timeout.default_value = catalogue::DEFAULT_ARGUMENT_VALUE_TIMEOUT;
+  timeout.default_value = DEFAULT_ARGUMENT_VALUE_TIMEOUT;
   group.add(std::move(timeout));
 }
 
-void ParsersManager::add_api_arguments(cli::Parser& parent_parser, std::string_view api_method_name) {
+void add_api_arguments(cli::Parser& parent_parser, std::string_view api_method_name) {
   cli::Group& group = parent_parser.add_group(colors::color_message(TITLE_API_ARGUMENTS, colors::MAGENTA));
   cli::OptionSpec version = option(ARG_API_VERSION, fixed_help_texts().api_version);
   version.default_value = std::string(vellox::api::API_VERSION);
   group.add(std::move(version));
-  group.add(option(ARG_MEDIA_TYPE, catalogue::has_media_type_csv(api_method_name) ? fixed_help_texts().media_type_csv
+  group.add(option(ARG_MEDIA_TYPE, has_media_type_csv(api_method_name) ? fixed_help_texts().media_type_csv
                                                                                  : fixed_help_texts().media_type_json));
 }
 
-void ParsersManager::add_authentication_arguments(cli::Parser& parent_parser) {
+void add_authentication_arguments(cli::Parser& parent_parser) {
   cli::Group& group =
       parent_parser.add_group(colors::color_message(TITLE_AUTHENTICATION_ARGUMENTS, colors::GREEN));
   group.add(option(ARG_ACCESS_TOKEN, std::string(HELP_ACCESS_TOKEN), true));
 }
 
-void ParsersManager::add_command(std::string_view api_method_name, const catalogue::ArgumentsRecord& arguments_dict,
-                                 std::string help_text, std::string description, Invoker invoker,
-                                 bool add_authentication_arguments) {
+std::string command_name_of(std::string_view api_method_name) {
   std::string command_name(api_method_name);
-  for (std::size_t at = command_name.find(catalogue::FUNCTION_NAME_POSTFIX); at != std::string::npos;
-       at = command_name.find(catalogue::FUNCTION_NAME_POSTFIX, at)) {
-    command_name.erase(at, catalogue::FUNCTION_NAME_POSTFIX.size());
+  for (std::size_t at = command_name.find(FUNCTION_NAME_POSTFIX); at != std::string::npos;
+       at = command_name.find(FUNCTION_NAME_POSTFIX, at)) {
+    command_name.erase(at, FUNCTION_NAME_POSTFIX.size());
   }
-  cli::Parser& command_parser =
-      _commands_parser->add_command(std::move(command_name), std::move(help_text), std::move(description), true);
-  add_optional_arguments(command_parser);
-  add_connection_arguments(command_parser);
-  add_api_arguments(command_parser, api_method_name);
-  if (add_authentication_arguments) this->add_authentication_arguments(command_parser);
-  command_parser.set_func(std::move(invoker));
+  return command_name;
+}
+
+void add_argument_groups(cli::Parser& command_parser, const ArgumentsRecord& arguments_dict) {
   if (!arguments_dict.query_arguments.empty()) {
     populate_argument_group(arguments_dict.query_arguments,
                             command_parser.add_group(colors::color_message(TITLE_QUERY_ARGUMENTS, colors::MAGENTA)));
@@ -148,4 +137,4 @@ void ParsersManager::add_command(std::string_view api_method_name, const catalog
   }
 }
 
-}  // namespace run
+}  // namespace catalogue

@@ -5,7 +5,7 @@
 
 #include "catalogue/docstring_parser.h"
 #include "catalogue/type_text.h"
-#include "run/log_file.h"
+#include "log/log_file.h"
 
 namespace catalogue {
 

@@ -4,17 +4,18 @@
 #include <optional>
 #include <utility>
 
+#include "catalogue/catalogue_constants.h"
+#include "log/log_file.h"
 #include "request/attachment_saver.h"
 #include "request/header_text.h"
 #include "request/request_constants.h"
-#include "run/log_file.h"
 
 namespace request {
 
 bool is_attachment_expected_in_response(std::string_view operation_name, std::string_view media_type) {
   const bool always = std::find(API_METHODS_WITH_ATTACHMENT.begin(), API_METHODS_WITH_ATTACHMENT.end(),
                                 operation_name) != API_METHODS_WITH_ATTACHMENT.end();
-  return always || media_type != outcome::ARGUMENT_VALUE_MEDIA_TYPE_JSON;
+  return always || media_type != catalogue::ARGUMENT_VALUE_MEDIA_TYPE_JSON;
 }
 
 std::variant<json::Value, outcome::RawBytes> attachment_response(const vellox::api::ResponseHeaders& headers,

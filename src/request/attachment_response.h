@@ -7,7 +7,7 @@
 
 #include "generated/runtime/response_headers.h"
 #include "json/value.h"
-#include "run/outcome_record.h"
+#include "request/outcome_record.h"
 
 namespace request {
 

@@ -1,9 +1,9 @@
 #include "request/attachment_saver.h"
 
+#include "log/log_file.h"
 #include "regex/regex.h"
 #include "request/attachment_file.h"
 #include "request/attachment_name.h"
-#include "run/log_file.h"
 
 namespace request {
 

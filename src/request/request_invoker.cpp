@@ -8,13 +8,13 @@
 #include "generated/runtime/api_client.h"
 #include "generated/runtime/configuration.h"
 #include "generated/runtime/service.h"
+#include "log/log_file.h"
 #include "request/attachment_response.h"
 #include "request/header_text.h"
 #include "request/parameter_values.h"
 #include "request/request_constants.h"
 #include "request/request_timeout.h"
 #include "request/template_fill.h"
-#include "run/log_file.h"
 
 namespace request {
 
@@ -42,8 +42,8 @@ void check_header_value(std::string_view header, const std::string& value) {
 
 std::string decided_media_type(const vellox::api::OperationDesc& operation, const cli::Value& given) {
   if (!std::holds_alternative<std::monostate>(given)) return single_text(given);
-  return std::string(catalogue::has_media_type_csv(operation.name) ? outcome::ARGUMENT_VALUE_MEDIA_TYPE_CSV
-                                                                   : outcome::ARGUMENT_VALUE_MEDIA_TYPE_JSON);
+  return std::string(catalogue::has_media_type_csv(operation.name) ? catalogue::ARGUMENT_VALUE_MEDIA_TYPE_CSV
+                                                                   : catalogue::ARGUMENT_VALUE_MEDIA_TYPE_JSON);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ outcome::OutcomeRecord invoke_operation(const vellox::api::ServiceDesc& service,
   const int status = result.status;
   std::string content_type = result.headers.has("content-type")
                                  ? header_text(result.headers.get("content-type"))
-                                 : std::string(outcome::ARGUMENT_VALUE_MEDIA_TYPE_JSON);
+                                 : std::string(catalogue::ARGUMENT_VALUE_MEDIA_TYPE_JSON);
   std::variant<json::Value, outcome::RawBytes> response;
   if (attachment_expected) {
     response = attachment_response(result.headers, std::move(result.raw.data));

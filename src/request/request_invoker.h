@@ -5,7 +5,7 @@
 #include "catalogue/arguments_record.h"
 #include "cli/parse_result.h"
 #include "generated/runtime/descriptors.h"
-#include "run/outcome_record.h"
+#include "request/outcome_record.h"
 
 namespace request {
 

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "catalogue/arguments_record.h"
+#include "catalogue/catalogue_builder.h"
 #include "catalogue/catalogue_maps.h"
 #include "catalogue/docstring_parser.h"
 #include "generated/runtime/descriptors.h"
+#include "request/outcome_record.h"
 #include "run/invoker.h"
-#include "run/outcome_record.h"
 #include "run/parsers_manager.h"
 
 namespace run {
@@ -24,8 +25,7 @@ class ApiCliClient {
 
   // The operations of a service that become commands, in name order: names ending with
   // FUNCTION_NAME_POSTFIX that are not among API_METHODS_WITH_KNOWN_BUGS.
-  static std::vector<std::pair<std::string_view, const vellox::api::OperationDesc*>> api_mehtods_of_service(
-      const vellox::api::ServiceDesc& api_service_cls);
+  static catalogue::OperationList api_mehtods_of_service(const vellox::api::ServiceDesc& api_service_cls);
 
   // The arguments record of an operation from its documented parameters: the first
   // parameter whose type names a model of `models` is the body, every other one that is

@@ -3,12 +3,13 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "generated/runtime/api_exception.h"
+#include "catalogue/colors.h"
 #include "common/failures.h"
+#include "generated/runtime/api_exception.h"
+#include "log/log_file.h"
 #include "run/api_cli_client.h"
-#include "run/colors.h"
 #include "run/exit_status.h"
-#include "run/log_file.h"
+#include "run/outcome_rendering.h"
 
 namespace run {
 

@@ -7,10 +7,4 @@ std::vector<std::string>& argument_list() {
   return arguments;
 }
 
-std::string generate_argument(std::string_view name) {
-  std::string token(name.size() == 1 ? "-" : "--");
-  token += name;
-  return token;
-}
-
 }  // namespace run

@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/option_token.h"
+
 namespace run {
 
 std::vector<std::string>& argument_list();
 
-// An option name in its command-line spelling: "-" and the name for one character,
-// "--" and the name otherwise.
-std::string generate_argument(std::string_view name);
+// The option token of the command layout, also used by the frame and the configuration.
+using catalogue::generate_argument;
 
 }  // namespace run

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <system_error>
 
+#include "catalogue/colors.h"
 #include "common/failures.h"
 #include "ini/errors.h"
 #include "log/credential_names.h"
 #include "run/argument_list.h"
-#include "run/colors.h"
 #include "run/constants.h"
 
 namespace run {

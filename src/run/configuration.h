@@ -11,8 +11,8 @@
 
 #include "common/program_files.h"
 #include "ini/document.h"
+#include "log/log_file.h"
 #include "run/constants.h"
-#include "run/log_file.h"
 
 namespace run {
 

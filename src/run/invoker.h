@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "cli/parser.h"
-#include "run/outcome_record.h"
+#include "request/outcome_record.h"
 
 namespace run {
 

@@ -1,8 +1,10 @@
 #include "run/parsers_manager.h"
 
+#include "catalogue/arguments_record.h"
+#include "catalogue/colors.h"
+#include "catalogue/command_layout.h"
 #include "generated/runtime/catalogue.h"
 #include "run/argument_list.h"
-#include "run/colors.h"
 #include "run/constants.h"
 
 namespace run {
@@ -40,6 +42,31 @@ void ParsersManager::add_optional_arguments(cli::Parser& parent_parser) {
   help.kind = cli::Kind::Help;
   help.help = std::string(HELP_HELP);
   group.add(std::move(help));
+}
+
+void ParsersManager::add_connection_arguments(cli::Parser& parent_parser) {
+  catalogue::add_connection_arguments(parent_parser);
+}
+
+void ParsersManager::add_api_arguments(cli::Parser& parent_parser, std::string_view api_method_name) {
+  catalogue::add_api_arguments(parent_parser, api_method_name);
+}
+
+void ParsersManager::add_authentication_arguments(cli::Parser& parent_parser) {
+  catalogue::add_authentication_arguments(parent_parser);
+}
+
+void ParsersManager::add_command(std::string_view api_method_name, const catalogue::ArgumentsRecord& arguments_dict,
+                                 std::string help_text, std::string description, Invoker invoker,
+                                 bool add_authentication_arguments) {
+  cli::Parser& command_parser = _commands_parser->add_command(catalogue::command_name_of(api_method_name),
+                                                              std::move(help_text), std::move(description), true);
+  add_optional_arguments(command_parser);
+  add_connection_arguments(command_parser);
+  add_api_arguments(command_parser, api_method_name);
+  if (add_authentication_arguments) this->add_authentication_arguments(command_parser);
+  command_parser.set_func(std::move(invoker));
+  catalogue::add_argument_groups(command_parser, arguments_dict);
 }
 
 cli::ParseResult ParsersManager::parse_args() const {

@@ -6,11 +6,12 @@
 
 #include "catalogue/credential_option_names.h"
 #include "log/argument_masking.h"
+#include "log/log_file.h"
 #include "run/api_cli_client.h"
 #include "run/argument_list.h"
 #include "run/configuration.h"
 #include "run/constants.h"
-#include "run/log_file.h"
+#include "run/log_setup.h"
 
 int main(int argc, char** argv) {
   // A file-size limit makes a write fail with EFBIG instead of killing the process.
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     std::vector<std::string>& arguments = run::argument_list();
     arguments.assign(argv, argv + argc);
 
-    logging::init_logger();
+    run::init_logger();
     LOG_INFO("*** CLI::Start*** ");
     if (arguments.size() == 1) arguments.push_back(run::generate_argument(run::ARG_HELP_SHORT));
 

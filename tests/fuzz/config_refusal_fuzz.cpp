@@ -1,4 +1,4 @@
-// Fuzz target libraries: vellox_config
+// Fuzz target libraries: vellox_run
 //
 // Turns the input into a configuration file that holds a secret under credential keys, in
 // every shape a careless file takes (values below their key, indented or not, keys without
@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/colors.h"
+#include "log/log_file.h"
 #include "run/argument_list.h"
-#include "run/colors.h"
 #include "run/configuration.h"
-#include "run/log_file.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "catalogue/arguments_record.h"
+#include "catalogue/colors.h"
 #include "generated/runtime/catalogue.h"
 #include "run/api_cli_client.h"
-#include "run/colors.h"
 #include "run/parsers_manager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "run/log_file.h"
+#include "log/log_file.h"
 
 namespace fixture {
 

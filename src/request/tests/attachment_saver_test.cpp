@@ -12,8 +12,8 @@
 #include <fstream>
 #include <memory>
 
+#include "log/log_file.h"
 #include "request/attachment_response.h"
-#include "run/log_file.h"
 #include "scratch_directory.h"
 
 namespace {

@@ -19,8 +19,9 @@
 #include "json/json.h"
 #include "log/argument_masking.h"
 #include "log/credential_names.h"
+#include "request/outcome_record.h"
 #include "run/api_cli_client.h"
-#include "run/outcome_record.h"
+#include "run/outcome_rendering.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/colors.h"
 #include "catalogue/credential_option_names.h"
 #include "log/credential_names.h"
+#include "log/log_file.h"
 #include "run/argument_list.h"
-#include "run/colors.h"
 #include "run/configuration.h"
-#include "run/log_file.h"
 
 namespace fs = std::filesystem;
 

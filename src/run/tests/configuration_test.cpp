@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "catalogue/colors.h"
 #include "run/argument_list.h"
-#include "run/colors.h"
 
 namespace fs = std::filesystem;
 

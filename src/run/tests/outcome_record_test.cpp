@@ -1,9 +1,10 @@
-#include "run/outcome_record.h"
+#include "request/outcome_record.h"
+#include "run/outcome_rendering.h"
 
 #include <gtest/gtest.h>
 
-#include "generated/runtime/api_exception.h"
 #include "common/failures.h"
+#include "generated/runtime/api_exception.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "run/colors.h"
+#include "catalogue/colors.h"
 
 namespace colors {
 

@@ -1,4 +1,4 @@
-#include "run/log_file.h"
+#include "log/log_file.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -154,11 +154,6 @@ void Logger::emit(Level level, const char* routine, const char* file, int line, 
     done += static_cast<std::size_t>(n);
   }
   size_ += static_cast<std::int64_t>(done);
-}
-
-void init_logger() {
-  static Logger logger{std::string(DEFAULT_NAME_LOG_FILE)};
-  g_logger = &logger;
 }
 
 }  // namespace logging

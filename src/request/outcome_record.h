@@ -1,11 +1,13 @@
 #pragma once
 // The record every run that is not ended by help or a usage error ends with, and the two
 // classes that build it: Formatter for the four endings, ResponseDeserializer for a body.
+// The run renders it (run/outcome_rendering.h).
 #include <exception>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "catalogue/catalogue_constants.h"
 #include "json/json.h"
 
 namespace vellox {
@@ -16,9 +18,6 @@ class ApiException;
 }  // namespace vellox
 
 namespace outcome {
-
-inline constexpr std::string_view ARGUMENT_VALUE_MEDIA_TYPE_JSON = "application/json";
-inline constexpr std::string_view ARGUMENT_VALUE_MEDIA_TYPE_CSV = "text/csv";
 
 // Raw bytes of a body that is kept as it came (an attachment without a file name).
 struct RawBytes {
@@ -37,28 +36,18 @@ class ResponseDeserializer {
   // declared exactly "application/json" is read as JSON, falling back to its text with an
   // ERROR line when it does not read; any other content type gives the text.
   json::Value deserialize(std::string_view body,
-                          std::string_view content_type = ARGUMENT_VALUE_MEDIA_TYPE_JSON) const;
+                          std::string_view content_type = catalogue::ARGUMENT_VALUE_MEDIA_TYPE_JSON) const;
 };
 
 class Formatter {
  public:
   OutcomeRecord _format(int status, std::variant<json::Value, RawBytes> response,
-                        std::string content_type = std::string(ARGUMENT_VALUE_MEDIA_TYPE_JSON)) const;
+                        std::string content_type = std::string(catalogue::ARGUMENT_VALUE_MEDIA_TYPE_JSON)) const;
   OutcomeRecord format_response(int status, std::variant<json::Value, RawBytes> response,
                                 std::string content_type) const;
   OutcomeRecord format_api_exception(const vellox::api::ApiException& error) const;
   OutcomeRecord format_value_error(const vellox::InvalidValueError& error) const;
   OutcomeRecord format_unknown_exception(const std::exception& error) const;
 };
-
-// The record as JSON in the layout written to standard error, or nothing when the record
-// has no JSON form (its response is raw bytes).
-bool has_json_form(const OutcomeRecord& record);
-std::string render_json(const OutcomeRecord& record);
-// The one-line plain rendering: {'status': 200, 'content_type': '...', 'response': ...}.
-std::string render_plain(const OutcomeRecord& record);
-// The plain rendering for the log: credential values masked, also inside a text response
-// that reads as a JSON document.
-std::string render_plain_masked(const OutcomeRecord& record);
 
 }  // namespace outcome

@@ -1,62 +1,12 @@
-#include "run/outcome_record.h"
+#include "run/outcome_rendering.h"
 
-#include "generated/runtime/api_exception.h"
-#include "common/failures.h"
-#include "json/utf8.h"
+#include <optional>
+
+#include "json/json.h"
 #include "log/url_masking.h"
 #include "log/value_masking.h"
-#include "run/log_file.h"
 
 namespace outcome {
-
-namespace {
-
-bool decodes(std::string_view bytes) {
-  try {
-    utf8::validate_strict(bytes);
-    return true;
-  } catch (const vellox::InvalidValueError&) {
-    return false;
-  }
-}
-
-}  // namespace
-
-json::Value ResponseDeserializer::deserialize(std::string_view body, std::string_view content_type) const {
-  utf8::validate_strict(body);
-  if (content_type != ARGUMENT_VALUE_MEDIA_TYPE_JSON) return json::Value(std::string(body));
-  try {
-    return json::parse(body);
-  } catch (const json::ParseError& error) {
-    LOG_ERROR("Cannot convert response into JSON. Reason: %s", error.what());
-    return json::Value(std::string(body));
-  }
-}
-
-OutcomeRecord Formatter::_format(int status, std::variant<json::Value, RawBytes> response,
-                                 std::string content_type) const {
-  return OutcomeRecord{status, std::move(content_type), std::move(response)};
-}
-
-OutcomeRecord Formatter::format_response(int status, std::variant<json::Value, RawBytes> response,
-                                         std::string content_type) const {
-  return _format(status, std::move(response), std::move(content_type));
-}
-
-OutcomeRecord Formatter::format_api_exception(const vellox::api::ApiException& error) const {
-  // A failure answer whose body is not UTF-8 still gets its record: the body is kept as
-  // raw bytes rather than losing the server's status.
-  if (!decodes(error.body)) return _format(error.status, RawBytes{error.body});
-  return _format(error.status, ResponseDeserializer().deserialize(error.body));
-}
-
-OutcomeRecord Formatter::format_value_error(const vellox::InvalidValueError& error) const {
-  return _format(400, json::Value(std::string(error.what())));
-}
-
-OutcomeRecord Formatter::format_unknown_exception(const std::exception& error) const {
-  return _format(500, json::Value(std::string(error.what())));
-}
 
 bool has_json_form(const OutcomeRecord& record) { return std::holds_alternative<json::Value>(record.response); }
 

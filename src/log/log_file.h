@@ -73,11 +73,8 @@ class Logger {
   Level level_ = Level::Info;
 };
 
-// The one logger of the process; null until init_logger runs.
+// The one logger of the process; null until the program's log set-up installs one.
 extern Logger* g_logger;
-
-// Opens the log file in the working directory and makes it the process-wide logger at INFO.
-void init_logger();
 
 }  // namespace logging
 
