@@ -15,7 +15,10 @@ struct SecretKeys {
   // Written in place of a secret.
   std::string mask = "********";
 
-  bool holds(std::string_view key) const { return is_secret && is_secret(key); }
+  // True for a secret key, and for a key that begins with one followed by white space: a
+  // value written after a blank instead of a delimiter is read as part of the key
+  // (`slack__webhook_url https://...`), which may not itself pass is_secret.
+  bool holds(std::string_view key) const;
 };
 
 // A key as messages show it. A key that is no secret key is shown as it is. A secret key is
