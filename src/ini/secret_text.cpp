@@ -21,29 +21,32 @@ std::string masked_inside(std::string_view text, std::string_view mask) {
   return shown;
 }
 
-}  // namespace
-
-bool SecretKeys::holds(std::string_view key) const {
-  if (!is_secret) return false;
-  if (is_secret(key)) return true;
-  std::size_t pos = 0;
-  while (pos < key.size()) {
-    const std::size_t word_end = pos;
-    if (text::is_space(text::next_code_point(key, pos)) && word_end > 0 && is_secret(key.substr(0, word_end))) {
-      return true;
-    }
-  }
-  return false;
-}
-
-std::string shown_key(std::string_view key, const SecretKeys& secrets) {
-  if (!secrets.holds(key)) return std::string(key);
-  // Try the key's beginnings that end where a run of white space begins, shortest first.
+// The end of the key's shortest beginning that ends where a run of white space begins and
+// is a secret key by itself, or npos.
+std::size_t secret_beginning_end(std::string_view key, const SecretKeys& secrets) {
   std::size_t pos = 0;
   while (pos < key.size()) {
     const std::size_t word_end = pos;
     if (!text::is_space(text::next_code_point(key, pos))) continue;
-    if (word_end == 0 || !secrets.holds(key.substr(0, word_end))) continue;
+    if (word_end != 0 && secrets.is_secret(key.substr(0, word_end))) return word_end;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool SecretKeys::holds(std::string_view key) const {
+  return is_secret && (is_secret(key) || secret_beginning_end(key, *this) != std::string_view::npos);
+}
+
+std::string shown_key(std::string_view key, const SecretKeys& secrets) {
+  if (!secrets.holds(key)) return std::string(key);
+  // The key's shortest beginning that is a secret key and ends where white space begins
+  // stays readable; the mask stands for the rest.
+  const std::size_t word_end = secret_beginning_end(key, secrets);
+  if (word_end != std::string_view::npos) {
+    std::size_t pos = word_end;
+    text::next_code_point(key, pos);  // the white space that ends the beginning
     std::size_t rest = pos;
     while (rest < key.size()) {
       std::size_t next = rest;

@@ -15,9 +15,9 @@ struct SecretKeys {
   // Written in place of a secret.
   std::string mask = "********";
 
-  // True when the key is a secret key, or when one of its beginnings that ends where white
-  // space begins is one: a value written without its delimiter is read as part of the key
-  // (`slack__webhook_url https://...`), and the name in front still says what it holds.
+  // True for a secret key, and for a key that begins with one followed by white space: a
+  // value written after a blank instead of a delimiter is read as part of the key
+  // (`slack__webhook_url https://...`), which may not itself pass is_secret.
   bool holds(std::string_view key) const;
 };
 

@@ -29,7 +29,8 @@ bool is_credential_option(std::string_view written, std::span<const std::string>
 }
 
 std::vector<std::string> masked_arguments(std::span<const std::string> arguments,
-                                         std::span<const std::string> credential_options) {
+                                         std::span<const std::string> credential_options,
+                                         std::span<const std::size_t> secret_items) {
   std::vector<std::string> words;
   words.reserve(arguments.size());
   bool taking_values = false;  // the words after a credential option token are its values
@@ -71,15 +72,19 @@ std::vector<std::string> masked_arguments(std::span<const std::string> arguments
       if (!could_be_value(word)) taking_values = false;
       shown = masked_urls(word);
     }
+    // A word known to hold a secret still counts for what the parser makes of the words
+    // after it (decided above); only its text is hidden.
+    if (std::find(secret_items.begin(), secret_items.end(), i) != secret_items.end()) shown = MASK;
     words.push_back(std::move(shown));
   }
   return words;
 }
 
 std::string masked_argument_list(std::span<const std::string> arguments,
-                                 std::span<const std::string> credential_options) {
+                                 std::span<const std::string> credential_options,
+                                 std::span<const std::size_t> secret_items) {
   std::string line = "[";
-  const std::vector<std::string> words = masked_arguments(arguments, credential_options);
+  const std::vector<std::string> words = masked_arguments(arguments, credential_options, secret_items);
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i > 0) line += ", ";
     line += json::repr_text(words[i]);

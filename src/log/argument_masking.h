@@ -24,13 +24,18 @@ bool is_credential_option(std::string_view written, std::span<const std::string>
 //   parser could take as a value: a word not beginning with "-", "-" itself, a word that
 //   looks like a negative number, a word holding a space; the run ends at the next word
 //   the parser reads as an option;
+// - the words at `secret_items` (positions in `arguments`, which whoever added those words
+//   knows to hold a secret, such as a configured value that takes in a credential) are
+//   masked whole, whatever they look like;
 // - every word has the passwords of its URLs masked.
 std::vector<std::string> masked_arguments(std::span<const std::string> arguments,
-                                         std::span<const std::string> credential_options);
+                                         std::span<const std::string> credential_options,
+                                         std::span<const std::size_t> secret_items = {});
 
 // The masked words as one log line: "[", each word quoted as the plain rendering quotes a
 // text, ", " between them, "]".
 std::string masked_argument_list(std::span<const std::string> arguments,
-                                 std::span<const std::string> credential_options);
+                                 std::span<const std::string> credential_options,
+                                 std::span<const std::size_t> secret_items = {});
 
 }  // namespace masking

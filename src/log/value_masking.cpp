@@ -1,6 +1,7 @@
 #include "log/value_masking.h"
 
 #include "json/reader.h"
+#include "json/repr.h"
 #include "json/utf8.h"
 #include "log/credential_names.h"
 #include "log/url_masking.h"
@@ -45,6 +46,11 @@ std::optional<json::Value> json_document(std::string_view text) {
 json::Value masked_text(std::string_view text) {
   if (std::optional<json::Value> document = json_document(text)) return masked(*document);
   return json::Value(masked_urls(text));
+}
+
+std::string masked_text_line(std::string_view text) {
+  if (std::optional<json::Value> document = json_document(text)) return json::repr(masked(*document));
+  return masked_urls(text);
 }
 
 }  // namespace masking

@@ -23,4 +23,8 @@ std::optional<json::Value> json_document(std::string_view text);
 // the text with its URL passwords masked.
 json::Value masked_text(std::string_view text);
 
+// A text from outside (a header, a name the server gave) as a log line quotes it: masked as
+// masked_text masks it, a document written in the plain rendering.
+std::string masked_text_line(std::string_view text);
+
 }  // namespace masking

@@ -1,6 +1,7 @@
 #include "request/attachment_saver.h"
 
 #include "log/log_file.h"
+#include "log/value_masking.h"
 #include "regex/regex.h"
 #include "request/attachment_file.h"
 #include "request/attachment_name.h"
@@ -36,10 +37,11 @@ std::optional<std::string> AttachmentSaver::parse_file_name(std::string_view con
 std::optional<std::string> AttachmentSaver::save(std::string_view content_disposition, std::string_view body) const {
   const std::optional<std::string> name = parse_file_name(content_disposition);
   if (!name) {
-    LOG_ERROR("cannot parse content_disposition '%s'", content_disposition);
+    // The header comes from the server: whatever secret it may carry is masked in the log.
+    LOG_ERROR("cannot parse content_disposition '%s'", masking::masked_text_line(content_disposition));
     return std::nullopt;
   }
-  LOG_DEBUG("Saving attachment as '%s'", *name);
+  LOG_DEBUG("Saving attachment as '%s'", masking::masked_text_line(*name));
 
   if (const std::optional<std::string_view> refusal = attachment_name_refusal(*name)) {
     fail_attachment(*name, *refusal);

@@ -130,24 +130,50 @@ bool ArgumentsConfiguration::get_boolean(const ini::Items& items, std::string_vi
   return false;
 }
 
+bool ArgumentsConfiguration::key_may_hold_secret(const std::string& key) const {
+  // The reader shows such a key with the mask in it: masked whole when it stands where a
+  // secret value was expected, masked after its credential name when more text follows.
+  return _config_parser && _config_parser->shown_key(key) != key;
+}
+
+bool ArgumentsConfiguration::value_may_hold_secret(const std::string& key, const std::string& value) const {
+  if (!_config_parser) return false;
+  try {
+    // The shown form differs from the value wherever the value is, or takes in, a secret.
+    return _config_parser->get_shown(SECTION_ARGUMENTS, key).value_or(value) != value;
+  } catch (const ini::InterpolationError&) {
+    return true;
+  }
+}
+
 Defaults ArgumentsConfiguration::defaults() const {
   const ini::Items items = get_section_items(SECTION_ARGUMENTS);
   Defaults result;
-  for (const auto& [name, value] : items) result.set(name, value);
+  for (const auto& [name, value] : items) {
+    if (key_may_hold_secret(name)) {
+      LOG_WARNING("Option '%s' of section '%s' in '%s' is left out. Reason: %s", _config_parser->shown_key(name),
+                  SECTION_ARGUMENTS, _file_name, "the name may hold a secret value");
+      continue;
+    }
+    result.set(name, value);
+  }
   for (const std::string_view flag : FLAG_ARGUMENTS) result.set(std::string(flag), get_boolean(items, flag));
   return result;
 }
 
 void ArgumentsConfiguration::configure_defaults() {
   std::vector<std::string>& arguments = argument_list();
+  _secret_items.clear();
   for (const auto& [name, value] : defaults()) {
     const std::string token = generate_argument(name);
     if (stands_in(arguments, token)) continue;
     if (const bool* flag = std::get_if<bool>(&value)) {
       if (*flag) arguments.push_back(token);
     } else {
+      const std::string& text = std::get<std::string>(value);
       arguments.push_back(token);
-      arguments.push_back(std::get<std::string>(value));
+      if (value_may_hold_secret(name, text)) _secret_items.push_back(arguments.size());
+      arguments.push_back(text);
     }
   }
   if (stands_in(arguments, generate_argument(ARG_COLOR_SHORT)) ||

@@ -59,10 +59,22 @@ class ArgumentsConfiguration {
   void configure_logging(logging::Logger& logger);
 
   // Appends every default whose option token is not already an item of the argument list,
-  // then turns the colour switch on when "-c" or "--color" stands in the list.
+  // then turns the colour switch on when "-c" or "--color" stands in the list. Records the
+  // appended items that may hold a secret (see secret_items).
   void configure_defaults();
 
+  // Positions in the argument list of the items that configure_defaults appended and that
+  // may hold a secret although their option is no credential option: a value that takes in
+  // a credential's value by a reference (`host = %(password)s`), or a value that goes on
+  // over a line reading like a credential entry. The logged argument list masks them.
+  const std::vector<std::size_t>& secret_items() const { return _secret_items; }
+
   // The "arguments" entries as texts, with the three flags as booleans (always present).
+  // A key that may itself hold a secret is left out, with a WARNING that shows it masked:
+  // a key the reader read where a credential's value was expected (the value written alone
+  // on the line below `access_token =`), or a credential name followed by more text (a
+  // value written after a blank instead of an equals sign). No option has such a name, so
+  // appended it would only end the run with a usage error that quotes the secret.
   Defaults defaults() const;
 
   // The section's entries with those of DEFAULT, or nothing without content or section.
@@ -75,8 +87,14 @@ class ArgumentsConfiguration {
   const std::optional<ini::Document>& config_parser() const { return _config_parser; }
 
  private:
+  // True when `key` of "arguments" may itself be (or hold) a secret value.
+  bool key_may_hold_secret(const std::string& key) const;
+  // True when the value of `key` of "arguments" may hold a secret.
+  bool value_may_hold_secret(const std::string& key, const std::string& value) const;
+
   std::string _file_name;
   std::optional<ini::Document> _config_parser;
+  std::vector<std::size_t> _secret_items;
 };
 
 }  // namespace run

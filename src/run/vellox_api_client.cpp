@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     configuration.configure_logging(*logging::g_logger);
     configuration.configure_defaults();
 
-    LOG_INFO("Request: %s", masking::masked_argument_list(arguments, catalogue::credential_option_names()));
+    LOG_INFO("Request: %s", masking::masked_argument_list(arguments, catalogue::credential_option_names(),
+                                                          configuration.secret_items()));
 
     run::ApiCliClient client;
     client.invoke();

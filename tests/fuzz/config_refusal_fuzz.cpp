@@ -4,8 +4,9 @@
 // every shape a careless file takes (values below their key, indented or not, keys without
 // their equals sign, equals signs, escapes, quotes and percent signs inside values,
 // duplicates, bad lines, references, all three kinds of line ends), reads it as the program
-// does at start (reading, the log level, the defaults) and aborts when any logged line
-// shows a piece of the secret.
+// does at start (reading, the log level, the defaults, the "Request: %s" line of the
+// argument list with the defaults appended) and aborts when any logged line shows a piece
+// of the secret.
 //
 // The secret is made of runs of at least four of the letters Q, X, Z and J, joined by other
 // characters; no other text of the file holds any of these letters, and no message of the
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "catalogue/colors.h"
+#include "log/argument_masking.h"
 #include "log/log_file.h"
 #include "run/argument_list.h"
 #include "run/configuration.h"
@@ -231,6 +233,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run::ArgumentsConfiguration configuration;
     configuration.configure_logging(logger);
     configuration.configure_defaults();
+    // The keys of the file are option names written out in full, so the credential names
+    // decide without the catalogue's list of options (which only adds abbreviations).
+    LOG_INFO("Request: %s", masking::masked_argument_list(run::argument_list(), {}, configuration.secret_items()));
     logging::g_logger = nullptr;
   }
   const std::string log = read_all("vellox_api_client.log");

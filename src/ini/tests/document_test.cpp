@@ -189,6 +189,18 @@ TEST(DocumentSecrets, RefusalQuotesTheFileAsIfItsSecretsWereMasks) {
   }
 }
 
+// A name that is a secret key only as a whole word (a header such as cookie) still marks
+// the key that swallowed a value after it.
+TEST(DocumentSecrets, AKeyThatBeginsWithAWholeSecretNameHoldsASecret) {
+  const ini::SecretKeys secrets{[](std::string_view key) { return key == "cookie"; }, "********"};
+  EXPECT_TRUE(secrets.holds("cookie"));
+  EXPECT_TRUE(secrets.holds("cookie\tsid=abc"));
+  EXPECT_FALSE(secrets.holds("cookies sid"));
+  EXPECT_FALSE(secrets.holds("my cookie"));
+  EXPECT_EQ(ini::shown_key("cookie  sid", secrets), "cookie  ********");
+  EXPECT_EQ(ini::shown_line("cookie sid=abc\n", secrets, false), "cookie ********=********\n");
+}
+
 TEST(DocumentSecrets, KeysThatSwallowedAValueShowTheMaskForIt) {
   const ini::SecretKeys secrets = test_secrets();
   const struct {

@@ -69,3 +69,17 @@ TEST(MaskedText, ADocumentIsMaskedAsAValueAndAnyOtherTextForItsUrls) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text from outside quoted in a log line: its URL passwords masked, or, as a JSON
+// document, the document masked and written in the plain rendering.
+TEST(MaskedTextLine, HidesWhatAServerTextMayCarry) {
+  EXPECT_EQ(masking::masked_text_line("attachment; filename=x; url=https://u:PW@h/p"),
+            "attachment; filename=x; url=https://u:********@h/p");
+  EXPECT_EQ(masking::masked_text_line(R"({"token": "T0K", "name": "n"})"),
+            "{'token': '********', 'name': 'n'}");
+  EXPECT_EQ(masking::masked_text_line("audit.csv"), "audit.csv");
+}
+
+}  // namespace

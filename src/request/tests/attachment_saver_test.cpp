@@ -114,6 +114,18 @@ TEST_F(SaveInScratch, AnUnparsableValueWritesNothingAndLogsAnError) {
   EXPECT_NE(log().find("cannot parse content_disposition 'inline; filename=a.csv'"), std::string::npos);
 }
 
+// The header is the server's text: a password or token it carries is not logged.
+TEST_F(SaveInScratch, TheServersTextIsLoggedMasked) {
+  EXPECT_FALSE(AttachmentSaver().save("inline; url=https://u:PW0rd@h/x", "data").has_value());
+  EXPECT_FALSE(AttachmentSaver().save(R"({"access_token": "T0kEn"})", "data").has_value());
+  EXPECT_NE(log().find("cannot parse content_disposition 'inline; url=https://u:********@h/x'"), std::string::npos)
+      << log();
+  EXPECT_NE(log().find("cannot parse content_disposition '{'access_token': '********'}'"), std::string::npos)
+      << log();
+  EXPECT_EQ(log().find("PW0rd"), std::string::npos) << log();
+  EXPECT_EQ(log().find("T0kEn"), std::string::npos) << log();
+}
+
 TEST_F(SaveInScratch, RefusesNamesThatAreNoFileOfTheWorkingDirectory) {
   std::filesystem::create_directory("reports");
   const std::string with_nul = "attachment; filename=a\0b.csv"s;

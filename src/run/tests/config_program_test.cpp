@@ -223,6 +223,37 @@ TEST_F(ConfiguredProgramTest, ACommandRunsWithOnlyItsNameTyped) {
   EXPECT_EQ(server.request_count(), 1u);
 }
 
+// A secret that the file's reader takes for a key (a value written without its equals sign,
+// or alone on the line below its key) is not appended: the command runs, and neither the
+// log nor standard error shows it.
+TEST_F(ConfiguredProgramTest, ASecretReadAsAKeyIsLeftOutAndShownNowhere) {
+  vellox::test::HttpsTestServer server;
+  server.set_handler([](const vellox::test::RecordedRequest&) {
+    return vellox::test::make_reply(200, "application/json", "[]");
+  });
+  const std::string connection = "[arguments]\nhost = " + server.host() + "\nskip_ssl_verification = yes\n";
+  const std::string files[] = {
+      connection + "access_token = t0k\npassword c2VjcmV0dG9rZW4=\n",
+      connection + "access_token =\nc2VjcmV0dG9rZW4=\n",
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    remove_log();
+    write_configuration(file);
+    const vellox::test::ChildProcessResult result = run({"accounts_list"});
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_status, 200) << result.standard_error;
+    std::ifstream in(directory_ / "vellox_api_client.log", std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    for (std::string text : {whole.str(), result.standard_error}) {
+      for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      EXPECT_EQ(text.find("c2vjcmv0dg9rzw4"), std::string::npos) << text;
+    }
+    EXPECT_NE(whole.str().find("WARNING:"), std::string::npos) << whole.str();
+  }
+}
+
 TEST_F(ConfiguredProgramTest, HostTypedAsItsOwnItemWinsJoinedToItsValueItLoses) {
   vellox::test::HttpsTestServer configured;
   vellox::test::HttpsTestServer typed;

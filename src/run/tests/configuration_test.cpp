@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "catalogue/colors.h"
+#include "log/argument_masking.h"
 #include "run/argument_list.h"
 
 namespace fs = std::filesystem;
@@ -413,6 +414,68 @@ bool shows_a_secret(const std::string& text) {
   return false;
 }
 
+// An accepted file can still carry a secret into what is appended: in a key (a value written
+// without its equals sign, or alone on the line below its key), or in the value of an
+// option that is no credential option (a reference to a credential, a value continued by a
+// line that reads like a credential entry). Such a key is left out with a warning; such a
+// value is named as secret, and the logged argument list shows no secret.
+TEST_F(ConfigurationTest, AcceptedFilesCarryNoSecretIntoTheLoggedArgumentList) {
+  struct Case {
+    const char* what;
+    std::string file;
+    Arguments appended;
+    std::vector<std::size_t> secret_items;
+    std::string warning;  // empty: none
+  };
+  const std::string left_out = "Option '%s' of section 'arguments' in 'vellox_api_client.cfg' is left out. "
+                               "Reason: the name may hold a secret value";
+  auto warning_for = [&](const std::string& key) {
+    std::string text = left_out;
+    return text.replace(text.find("%s"), 2, key);
+  };
+  const Case cases[] = {
+      {"a value written after a blank, read as part of the key",
+       "[arguments]\nhost = h\npassword c2VjcmV0dG9rZW4=\n", {"cmd", "--host", "h"}, {}, warning_for("password ********")},
+      {"a secret address after a blank, read as part of the key",
+       "[arguments]\nslack__webhook_url https://hooks.example/Q4mZ8pL2wR\n", {"cmd"}, {},
+       warning_for("slack__webhook_url ********")},
+      {"a value alone on the line below its key, read as a key",
+       "[arguments]\naccess_token =\nc2VjcmV0dG9rZW4=\n", {"cmd", "--access_token", ""}, {3},
+       warning_for("********")},
+      {"a reference to a credential",
+       "[arguments]\npassword = Q4mZ8pL2wR\nhost = x%(password)s\n",
+       {"cmd", "--password", "Q4mZ8pL2wR", "--host", "xQ4mZ8pL2wR"}, {3, 5}, ""},
+      {"a reference to a credential of DEFAULT",
+       "[DEFAULT]\napi_key = Q4mZ8pL2wR\n[arguments]\nhost = %(api_key)s\n",
+       {"cmd", "--api_key", "Q4mZ8pL2wR", "--host", "Q4mZ8pL2wR"}, {3, 5}, ""},
+      {"a value continued by a line that reads like a credential entry",
+       "[arguments]\nhost = h\n    password = Q4mZ8pL2wR\n", {"cmd", "--host", "h\npassword = Q4mZ8pL2wR"}, {3}, ""},
+      {"ordinary keys, one that no option has, are appended as they stand",
+       "[arguments]\nhost = h\npage size = 2\n", {"cmd", "--host", "h", "--page size", "2"}, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("vellox_api_client.log");
+    logger_ = std::make_unique<logging::Logger>("vellox_api_client.log");
+    logging::g_logger = logger_.get();
+    write_configuration(c.file);
+    run::argument_list() = {"vellox_api_client", "cmd"};
+    run::ArgumentsConfiguration configuration;
+    configuration.configure_defaults();
+    EXPECT_EQ(typed_and_appended(), c.appended);
+    EXPECT_EQ(configuration.secret_items(), c.secret_items);
+    const std::string request =
+        masking::masked_argument_list(run::argument_list(), {}, configuration.secret_items());
+    EXPECT_FALSE(shows_a_secret(request)) << request;
+    std::vector<std::string> warnings;
+    for (const LogLine& line : log_lines()) {
+      EXPECT_FALSE(shows_a_secret(line.message)) << line;
+      if (line.level == "WARNING") warnings.push_back(line.message);
+    }
+    EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+  }
+}
+
 // A refused file's message quotes lines of the file: the lines that may hold a secret are
 // shown masked, and the message is otherwise the reader's usual one.
 TEST_F(ConfigurationTest, RefusalMessagesMaskEveryLineThatMayHoldASecret) {
@@ -449,6 +512,8 @@ TEST_F(ConfigurationTest, RefusalMessagesMaskEveryLineThatMayHoldASecret) {
                         "'********\\n'\n\t[line  7]: 'just words\\n'"},
       {"a secret-looking section name twice", "[arguments]\n[token Zx9vQw7Lk]\n[token Zx9vQw7Lk]\n",
        "While reading from 'vellox_api_client.cfg' [line  3]: section 'token ********' already exists"},
+      {"a header name and its value after a blank", "authorization\tBearer Q4mZ8pL2wR\n[arguments]\n",
+       no_header + "'authorization\\t********\\n'"},
       {"a secret that is not UTF-8", "[arguments]\npassword = Geheim\xe4PW9\n",
        "'utf-8' codec can't decode byte 0xe4 in position 29: invalid continuation byte"},
   };
