@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/parser.h"
@@ -24,15 +25,23 @@ struct Frame {
   std::vector<std::string> options;             // every option name of every command
   std::vector<std::string> credential_options;  // those that are credential names
 
+  static cli::OptionSpec option(std::vector<std::string> tokens, cli::Kind kind, bool zero_or_more = false) {
+    cli::OptionSpec spec;
+    spec.tokens = std::move(tokens);
+    spec.kind = kind;
+    spec.zero_or_more = zero_or_more;
+    return spec;
+  }
+
   static void add_optional(cli::Parser& parser) {
     cli::Group& group = parser.add_group("Optional Arguments");
-    group.add({.tokens = {"-c", "--color"}, .kind = cli::Kind::StoreTrue});
-    group.add({.tokens = {"-h", "--help"}, .kind = cli::Kind::Help});
+    group.add(option({"-c", "--color"}, cli::Kind::StoreTrue));
+    group.add(option({"-h", "--help"}, cli::Kind::Help));
   }
 
   void add_option(cli::Group& group, const std::string& name, cli::Kind kind = cli::Kind::Store,
                   bool zero_or_more = false) {
-    group.add({.tokens = {"--" + name}, .kind = kind, .zero_or_more = zero_or_more});
+    group.add(option({"--" + name}, kind, zero_or_more));
     options.push_back(name);
     if (masking::is_credential_name(name)) credential_options.push_back(name);
   }
