@@ -10,7 +10,7 @@
 #include "html/entity_table.h"
 #include "html/trim.h"
 #include "html/unescape.h"
-#include "html/utf8.h"
+#include "text/utf8.h"
 #include "regex/tests/python_oracle.h"
 
 namespace {
@@ -103,7 +103,7 @@ TEST(HtmlTrim, EveryCodePointAloneAndBetweenLetters) {
   for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     std::string alone;
-    html::utf8::append(alone, cp);
+    vellox::text::append_utf8(alone, cp);
     std::string wrapped = alone + "x" + alone;
     if (html::is_space(cp)) {
       ASSERT_EQ(html::trim(alone), "") << std::hex << static_cast<unsigned>(cp);
