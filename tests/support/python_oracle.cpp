@@ -60,8 +60,10 @@ OracleRecord decode_oracle_record(std::string_view line) {
   return record;
 }
 
-std::vector<OracleRecord> run_python_oracle(std::string_view script, const std::vector<OracleRecord>& inputs,
-                                            const std::vector<std::string>& arguments) {
+namespace {
+
+std::vector<OracleRecord> answers_of(std::string_view script, const std::vector<OracleRecord>& inputs,
+                                     const std::vector<std::string>& arguments) {
   ChildProcessOptions options;
   options.program = VELLOX_PYTHON;
   options.arguments.push_back(std::string(VELLOX_SOURCE_DIR) + "/" + std::string(script));
@@ -83,11 +85,23 @@ std::vector<OracleRecord> run_python_oracle(std::string_view script, const std::
     answers.push_back(decode_oracle_record(std::string_view(out).substr(pos, end - pos)));
     pos = end + 1;
   }
+  return answers;
+}
+
+}  // namespace
+
+std::vector<OracleRecord> run_python_oracle(std::string_view script, const std::vector<OracleRecord>& inputs,
+                                            const std::vector<std::string>& arguments) {
+  std::vector<OracleRecord> answers = answers_of(script, inputs, arguments);
   if (answers.size() != inputs.size()) {
     throw std::runtime_error("oracle " + std::string(script) + " gave " + std::to_string(answers.size()) +
                              " answers to " + std::to_string(inputs.size()) + " records");
   }
   return answers;
+}
+
+std::vector<OracleRecord> read_python_oracle(std::string_view script, const std::vector<std::string>& arguments) {
+  return answers_of(script, {}, arguments);
 }
 
 std::vector<std::string> ask_python_oracle(std::string_view script, const std::vector<std::string>& inputs,

@@ -21,6 +21,10 @@ using OracleRecord = std::vector<OracleField>;
 std::vector<OracleRecord> run_python_oracle(std::string_view script, const std::vector<OracleRecord>& inputs,
                                             const std::vector<std::string>& arguments = {});
 
+// Runs a script that reads no records but writes its answers for fixtures of its own (named
+// by the arguments), and gives back every record it writes.
+std::vector<OracleRecord> read_python_oracle(std::string_view script, const std::vector<std::string>& arguments);
+
 // The same for records of one field each, answers of one field each.
 std::vector<std::string> ask_python_oracle(std::string_view script, const std::vector<std::string>& inputs,
                                            const std::vector<std::string>& arguments = {});

@@ -13,11 +13,13 @@
 #include "common/failures.h"
 #include "json/json.h"
 #include "json/utf8.h"
-#include "python_oracle.h"
+#include "support/python_oracle.h"
 
 namespace {
 
-using json_test::ask_python;
+std::vector<std::string> ask_python(const std::string& mode, const std::vector<std::string>& items) {
+  return vellox::test::ask_python_oracle("src/json/tests/json_oracle.py", items, {mode});
+}
 
 struct Document {
   std::string text;
