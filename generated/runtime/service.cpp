@@ -124,7 +124,7 @@ std::string build_url(const std::string& host, const OperationDesc& operation, c
     // An empty segment would be merged with its neighbour by servers and proxies, and the
     // request would address the collection instead.
     if (given->second.front().empty()) {
-      refuse("Invalid value for " + param_place(*param) + ": an empty text names no resource");
+      refuse("Invalid value for " + param_place(*param).text + ": an empty text names no resource");
     }
     path += encode_path_segment(given->second.front());
     pattern.remove_prefix(close + 1);
