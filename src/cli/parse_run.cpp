@@ -4,6 +4,9 @@
 #include "cli/terminal_width.h"
 #include "cli/value_text.h"
 #include "cli/word_shape.h"
+#include "text/utf8.h"
+
+#include <algorithm>
 
 namespace cli {
 
@@ -11,20 +14,7 @@ namespace {
 
 // Bytes taken by the character that starts at `pos` (one for a byte that starts none).
 std::size_t character_size(std::string_view text, std::size_t pos) {
-  const unsigned char lead = static_cast<unsigned char>(text[pos]);
-  std::size_t size = 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4;
-  }
-  if (pos + size > text.size()) return 1;
-  for (std::size_t i = 1; i < size; ++i) {
-    if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return 1;
-  }
-  return size;
+  return std::max<std::size_t>(vellox::text::decode_at(text, pos).size, 1);
 }
 
 std::string joined(const std::vector<std::string>& items, std::string_view separator) {

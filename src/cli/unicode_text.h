@@ -7,18 +7,21 @@
 #include <string_view>
 #include <vector>
 
+#include "text/code_point_class.h"
+#include "text/utf8.h"
+
 namespace cli::text {
 
-std::u32string decode(std::string_view utf8);
-std::string encode(std::u32string_view text);
+using vellox::text::is_letter;     // a word character that is not a decimal digit
+using vellox::text::is_printable;
+using vellox::text::is_space;      // white space as str.isspace (tab, line feed, no-break space...)
+using vellox::text::is_word;       // letters, digits and the underscore
+
+inline std::u32string decode(std::string_view utf8) { return vellox::text::decode_lossless(utf8); }
+inline std::string encode(std::u32string_view text) { return vellox::text::encode_lossless(text); }
 
 // Number of code points; every byte of an invalid sequence counts as one.
-std::size_t length(std::string_view utf8);
-
-bool is_space(char32_t c);    // white space in the Unicode sense (tab, line feed, no-break space...)
-bool is_word(char32_t c);     // letters, digits and the underscore
-bool is_letter(char32_t c);   // a word character that is not a decimal digit
-bool is_printable(char32_t c);
+inline std::size_t length(std::string_view utf8) { return vellox::text::lossless_length(utf8); }
 
 // Removes Unicode white space from both ends.
 std::u32string_view strip(std::u32string_view text);

@@ -1,62 +1,10 @@
 #include "cli/value_text.h"
 
-#include <cstdio>
-
-#include "cli/unicode_text.h"
+#include "text/repr.h"
 
 namespace cli {
 
-namespace {
-
-void append_hex(std::string& out, char prefix, char32_t c, int digits) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "\\%c%0*x", prefix, digits, static_cast<unsigned>(c));
-  out += buffer;
-}
-
-}  // namespace
-
-std::string quote_text(std::string_view utf8) {
-  const std::u32string text = text::decode(utf8);
-  bool has_single = false;
-  bool has_double = false;
-  for (const char32_t c : text) {
-    has_single = has_single || c == '\'';
-    has_double = has_double || c == '"';
-  }
-  const char32_t quote = has_single && !has_double ? U'"' : U'\'';
-  std::u32string plain;  // printable characters waiting to be encoded
-  std::string out;
-  out.push_back(static_cast<char>(quote));
-  const auto flush = [&] {
-    out += text::encode(plain);
-    plain.clear();
-  };
-  for (const char32_t c : text) {
-    if (c == quote || c == '\\') {
-      flush();
-      out.push_back('\\');
-      out.push_back(static_cast<char>(c));
-    } else if (c == '\t' || c == '\n' || c == '\r') {
-      flush();
-      out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
-    } else if (text::is_printable(c)) {
-      plain.push_back(c);
-    } else {
-      flush();
-      if (c <= 0xFF) {
-        append_hex(out, 'x', c, 2);
-      } else if (c <= 0xFFFF) {
-        append_hex(out, 'u', c, 4);
-      } else {
-        append_hex(out, 'U', c, 8);
-      }
-    }
-  }
-  flush();
-  out.push_back(static_cast<char>(quote));
-  return out;
-}
+std::string quote_text(std::string_view utf8) { return vellox::text::repr(utf8); }
 
 std::string display_value(const Value& value) {
   if (std::holds_alternative<std::monostate>(value)) return "None";

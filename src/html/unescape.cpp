@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "html/entity_table.h"
-#include "html/utf8.h"
+#include "text/utf8.h"
 
 namespace html {
 
@@ -32,14 +32,14 @@ void append_numeric(std::string& out, char32_t number) {
     return;
   }
   if ((number >= 0xD800 && number <= 0xDFFF) || number > 0x10FFFF) {
-    utf8::append(out, 0xFFFD);
+    vellox::text::append_utf8(out, 0xFFFD);
     return;
   }
   if (std::binary_search(detail::kDroppedCodePoints, detail::kDroppedCodePoints + detail::kDroppedCodePointCount,
                          number)) {
     return;
   }
-  utf8::append(out, number);
+  vellox::text::append_utf8(out, number);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -84,7 +84,7 @@ std::size_t decode_named(std::string_view text, std::size_t pos, std::string& ou
   while (i < text.size() && characters < kMaxNameCharacters && !ends_name(text[i])) {
     std::size_t length = 1;
     if (static_cast<unsigned char>(text[i]) >= 0x80) {
-      if (utf8::decode(text, i, length) == utf8::kInvalid) length = 1;
+      length = std::max<std::size_t>(vellox::text::decode_at(text, i).size, 1);
     } else if (ascii_run == i - pos) {
       ++ascii_run;
     }

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "json/utf8.h"
-#include "json/wtf8.h"
+#include "text/utf8.h"
 
 namespace json {
 
@@ -205,8 +205,9 @@ class Parser {
         if (c == '"' || c == '\\') break;
         if (u < 0x20) fail("Invalid control character at", next);
         if (u >= 0x80) {
-          char32_t cp = wtf8::next_code_point(s_, next);
-          if (cp == wtf8::INVALID || wtf8::is_surrogate(cp)) not_utf8();
+          const std::size_t size = vellox::text::decode_at(s_, next).size;
+          if (size == 0) not_utf8();
+          next += size;
           continue;
         }
         ++next;
@@ -250,7 +251,7 @@ class Parser {
           end += 6;
         }
       }
-      wtf8::append_code_point(out, cp);
+      vellox::text::append_utf8(out, cp);
     }
   }
 

@@ -1,83 +1,15 @@
 #include "json/repr.h"
 
 #include "json/float_format.h"
-#include "json/wtf8.h"
+#include "text/repr.h"
 
 namespace json {
 
-namespace {
-
-constexpr char HEX[] = "0123456789abcdef";
-
-char choose_quote(std::string_view text) {
-  bool has_single = text.find('\'') != std::string_view::npos;
-  bool has_double = text.find('"') != std::string_view::npos;
-  return has_single && !has_double ? '"' : '\'';
-}
-
-void append_x_escape(std::string& out, unsigned c) {
-  out += "\\x";
-  out.push_back(HEX[(c >> 4) & 0xF]);
-  out.push_back(HEX[c & 0xF]);
-}
-
-// Writes an ASCII byte inside quotes; false when c is not ASCII.
-bool append_ascii(std::string& out, unsigned char c, char quote) {
-  if (c >= 0x80) return false;
-  if (c == static_cast<unsigned char>(quote) || c == '\\') {
-    out.push_back('\\');
-    out.push_back(static_cast<char>(c));
-  } else if (c == '\n') {
-    out += "\\n";
-  } else if (c == '\r') {
-    out += "\\r";
-  } else if (c == '\t') {
-    out += "\\t";
-  } else if (c < 0x20 || c == 0x7F) {
-    append_x_escape(out, c);
-  } else {
-    out.push_back(static_cast<char>(c));
-  }
-  return true;
-}
-
-}  // namespace
-
 void append_repr_text(std::string& out, std::string_view text) {
-  const char quote = choose_quote(text);
-  out.push_back(quote);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (append_ascii(out, static_cast<unsigned char>(text[i]), quote)) {
-      ++i;
-      continue;
-    }
-    const std::size_t start = i;
-    const char32_t cp = wtf8::next_code_point(text, i);
-    if (cp == wtf8::INVALID) {
-      append_x_escape(out, static_cast<unsigned char>(text[start]));
-    } else if (cp < 0xA0) {  // the C1 control characters
-      append_x_escape(out, cp);
-    } else if (wtf8::is_surrogate(cp)) {
-      out += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) out.push_back(HEX[(cp >> shift) & 0xF]);
-    } else {
-      out.append(text, start, i - start);
-    }
-  }
-  out.push_back(quote);
+  vellox::text::append_repr(out, text, vellox::text::Form::wtf8, vellox::text::BadByte::hex_escape);
 }
 
-void append_repr_bytes(std::string& out, std::string_view bytes) {
-  const char quote = choose_quote(bytes);
-  out += 'b';
-  out.push_back(quote);
-  for (char c : bytes) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (!append_ascii(out, u, quote)) append_x_escape(out, u);
-  }
-  out.push_back(quote);
-}
+void append_repr_bytes(std::string& out, std::string_view bytes) { vellox::text::append_repr_bytes(out, bytes); }
 
 void append_repr(std::string& out, const Value& v) {
   switch (v.kind()) {

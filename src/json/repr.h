@@ -12,10 +12,10 @@ namespace json {
 // them (an out-of-range number as its text, a non-finite double as inf/-inf/nan).
 std::string repr(const Value& v);
 
-// A text between single quotes, or double quotes when it holds a single quote and no
-// double quote; a backslash before backslashes and the enclosing quote; \n \r \t;
-// other control characters and DEL as \xNN. A lone surrogate is written \udxxx and a
-// byte that is not UTF-8 as \xNN.
+// A text as Python's repr writes it: between single quotes, or double quotes when it holds
+// a single quote and no double quote; a backslash before backslashes and the enclosing
+// quote; \n \r \t; every other code point that is not printable as \xNN, \uNNNN or
+// \UNNNNNNNN, lone surrogates included. A byte that is not UTF-8 is written \xNN.
 std::string repr_text(std::string_view utf8);
 
 // b'...' by the same quoting rule, every byte outside printable ASCII as \xNN.

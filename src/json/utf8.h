@@ -1,34 +1,26 @@
 #pragma once
-// Strict UTF-8: exactly what a strict decoder accepts (no encoded surrogates, no
-// overlong forms, nothing above U+10FFFF). A leading byte-order mark is ordinary text.
+// Strict UTF-8 checks for JSON texts: exactly what a strict decoder accepts (no encoded
+// surrogates, no overlong forms, nothing above U+10FFFF). A leading byte-order mark is
+// ordinary text. The decoding itself is the text library's.
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace utf8 {
 
-// Where and why a byte sequence is not valid UTF-8: the bad sequence covers the
-// bytes [start, end), and reason is "invalid start byte", "invalid continuation
-// byte" or "unexpected end of data".
-struct DecodeFault {
-  std::size_t start;
-  std::size_t end;
-  const char* reason;
-};
-
-// The first fault in bytes, or nothing when they are valid UTF-8. Reads the input
-// in place, ASCII runs eight bytes at a time.
-std::optional<DecodeFault> find_fault(std::string_view bytes);
+using DecodeFault = vellox::text::DecodeFault;
+using vellox::text::code_points;
+using vellox::text::find_fault;
 
 // The decoder's message for a fault, e.g.
 // "'utf-8' codec can't decode byte 0xff in position 0: invalid start byte".
-std::string describe(std::string_view bytes, const DecodeFault& fault);
+inline std::string describe(std::string_view bytes, const DecodeFault& fault) {
+  return vellox::text::describe_fault(bytes, fault);
+}
 
 // Throws vellox::InvalidValueError with the decoder's message unless bytes are valid UTF-8.
 void validate_strict(std::string_view bytes);
-
-// Number of code points of valid UTF-8 (continuation bytes are not counted).
-std::size_t code_points(std::string_view utf8);
 
 }  // namespace utf8

@@ -6,7 +6,7 @@
 
 #include "common/failures.h"
 #include "json/float_format.h"
-#include "json/wtf8.h"
+#include "text/utf8.h"
 
 namespace json {
 
@@ -42,8 +42,8 @@ bool code_point_less(std::string_view a, std::string_view b) {
   std::size_t i = 0;
   std::size_t k = 0;
   while (i < a.size() && k < b.size()) {
-    const char32_t x = wtf8::next_code_point_or_escape(a, i);
-    const char32_t y = wtf8::next_code_point_or_escape(b, k);
+    const char32_t x = vellox::text::next_lossless(a, i, vellox::text::Form::wtf8);
+    const char32_t y = vellox::text::next_lossless(b, k, vellox::text::Form::wtf8);
     if (x != y) return x < y;
   }
   return i == a.size() && k < b.size();
@@ -156,7 +156,7 @@ void append_json_string(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    char32_t cp = wtf8::next_code_point_or_escape(text, i);
+    char32_t cp = vellox::text::next_lossless(text, i, vellox::text::Form::wtf8);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       append_u_escape(out, 0xD800 + (cp >> 10));

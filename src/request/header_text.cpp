@@ -1,7 +1,7 @@
 #include "request/header_text.h"
 
 #include "json/utf8.h"
-#include "json/wtf8.h"
+#include "text/utf8.h"
 
 namespace request {
 
@@ -17,7 +17,7 @@ std::string header_text(std::string_view bytes) {
     text.append(bytes.substr(0, fault->start));
     // Escape only the first byte of the bad sequence; what follows is looked at again,
     // so a valid character right after a stray byte stays readable.
-    json::wtf8::append_code_point(text, 0xDC00 + static_cast<unsigned char>(bytes[fault->start]));
+    vellox::text::append_utf8(text, 0xDC00 + static_cast<unsigned char>(bytes[fault->start]));
     bytes.remove_prefix(fault->start + 1);
   }
   return text;

@@ -3,6 +3,7 @@
 // text.
 #include "e2e_fixture.h"
 #include "raw_tls_server.h"
+#include "support/python_oracle.h"
 
 namespace vellox::e2e {
 namespace {
@@ -46,12 +47,7 @@ TEST(OutcomeRawRuns, StatusesOutsideTheHttpRangeAreAFailure) {
 // The record read back by Python's json module, the way a script reads it; gives the
 // response's ASCII repr, or what Python said when it could not read the record.
 std::string response_as_python_reads_it(const std::string& record) {
-  vellox::test::ChildProcessOptions options;
-  options.program = VELLOX_PYTHON;
-  options.arguments = {"-c", "import json, sys; print(ascii(json.loads(sys.stdin.buffer.read())['response']))"};
-  options.standard_input = record;
-  const vellox::test::ChildProcessResult result = vellox::test::run_child_process(options);
-  return result.exit_status == 0 ? result.standard_output : "unreadable: " + result.standard_error;
+  return vellox::test::ask_python_oracle("tests/e2e/record_oracle.py", {record})[0];
 }
 
 TEST_F(OutcomeRuns, AnInvalidValueThatIsNotUtf8IsStillAJsonRecord) {

@@ -111,7 +111,12 @@ ChildProcessResult run_child_process(const ChildProcessOptions& options) {
 
   ChildProcessResult result;
   std::size_t input_written = 0;
-  if (options.standard_input.empty()) input.close_write();
+  if (options.standard_input.empty()) {
+    input.close_write();
+  } else {
+    // A write never blocks: a child busy writing a full output pipe would wait on us.
+    fcntl(input.write_end, F_SETFL, fcntl(input.write_end, F_GETFL) | O_NONBLOCK);
+  }
   const auto deadline = std::chrono::steady_clock::now() + options.time_limit;
 
   while (output.read_end >= 0 || error.read_end >= 0) {
@@ -133,7 +138,8 @@ ChildProcessResult run_child_process(const ChildProcessOptions& options) {
         const ssize_t n = write(input.write_end, options.standard_input.data() + input_written,
                                 options.standard_input.size() - input_written);
         if (n > 0) input_written += static_cast<std::size_t>(n);
-        if (n < 0 || input_written == options.standard_input.size()) input.close_write();
+        const bool would_block = n < 0 && (errno == EAGAIN || errno == EINTR);
+        if ((n < 0 && !would_block) || input_written == options.standard_input.size()) input.close_write();
         continue;
       }
       char buffer[65536];

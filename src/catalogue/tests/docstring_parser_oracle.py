@@ -5,12 +5,9 @@ Request: [docstring] or [None]. Answer: summary, description, return type, then 
 name, description and "1"/"0" for required, for every parameter.
 """
 import html
-import os
 import re
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "regex", "tests"))
-import oracle_io  # noqa: E402
+import python_oracle as oracle_io
 
 REGEX_DESCRIPTION = re.compile(r"(?P<description>.*) # noqa: E501")
 REGEX_HAS_PARAM_OR_RETURN = re.compile(r":(param|return:)")

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "catalogue/docstring_parser.h"
-#include "regex/tests/python_oracle.h"
+#include "support/python_oracle.h"
 
 namespace catalogue {
 namespace {
 
-oracle::Record flatten(const ParsedDocstring& parsed) {
-  oracle::Record out = {parsed.summary, parsed.description, parsed.return_type};
+vellox::test::OracleRecord flatten(const ParsedDocstring& parsed) {
+  vellox::test::OracleRecord out = {parsed.summary, parsed.description, parsed.return_type};
   for (const ParamRecord& p : parsed.params) {
     out.insert(out.end(), {p.type, p.name, p.description, std::string(p.required ? "1" : "0")});
   }
@@ -21,10 +21,10 @@ oracle::Record flatten(const ParsedDocstring& parsed) {
 }
 
 void expect_like_python(const std::vector<std::optional<std::string>>& docstrings) {
-  std::vector<oracle::Record> requests;
+  std::vector<vellox::test::OracleRecord> requests;
   for (const auto& d : docstrings) requests.push_back({d});
-  std::vector<oracle::Record> expected =
-      oracle::run(oracle::script_path("src/catalogue/tests/docstring_parser_oracle.py"), requests);
+  std::vector<vellox::test::OracleRecord> expected =
+      vellox::test::run_python_oracle("src/catalogue/tests/docstring_parser_oracle.py", requests);
   ASSERT_EQ(expected.size(), docstrings.size());
   DocstringParser parser;
   for (std::size_t i = 0; i < docstrings.size(); ++i) {

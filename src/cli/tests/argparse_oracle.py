@@ -1,9 +1,9 @@
 """Reference results for the command-line parser's differential test.
 
 Builds the parser described by a definition file with Python's argparse, runs every case
-of a case file through it and prints, per case, one line of tab-separated fields: the case
+of a case file through it and writes, per case, one record (the format of python_oracle.py): the case
 name, whether the parse exited (0/1), the exit status, standard output, standard error and
-the parse result. Both files and the output use the escapes of `unescape`/`escape`.
+the parse result. Both files use the escapes of `unescape`.
 
 Usage: argparse_oracle.py DEFINITION CASES
 """
@@ -13,6 +13,8 @@ import io
 import os
 import re
 import sys
+
+from python_oracle import emit
 
 ESCAPES = {"\\": "\\", "t": "\t", "n": "\n", "r": "\r", "e": "\x1b"}
 
@@ -35,11 +37,6 @@ def unescape(field):
         out.extend(c.encode())
         i += 1
     return out.decode("utf-8", "surrogateescape")
-
-
-def escape(text):
-    text = text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
-    return text.replace("\r", "\\r").replace("\x1b", "\\e")
 
 
 def coloured(text, colour):
@@ -113,7 +110,6 @@ def describe(namespace):
 def main():
     definition, cases = sys.argv[1], sys.argv[2]
     parsers = {}
-    out = sys.stdout
     for fields in records(cases):
         name, columns, colour = fields[0], fields[1], fields[2] == "1"
         args = ["" if f == "<empty>" else unescape(f) for f in fields[3:]]
@@ -130,9 +126,8 @@ def main():
                 result = describe(parsers[colour].parse_args(args))
             except SystemExit as stop:
                 exited, status = 1, stop.code or 0
-        line = "\t".join([name, str(exited), str(status), escape(stdout.getvalue()),
-                          escape(stderr.getvalue()), escape(result)])
-        out.buffer.write(line.encode("utf-8", "surrogateescape") + b"\n")
+        emit([field.encode("utf-8", "surrogateescape")
+              for field in [name, str(exited), str(status), stdout.getvalue(), stderr.getvalue(), result]])
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 #include "cli/parser.h"
 #include "cli/value_text.h"
 #include "definition_file.h"
+#include "support/python_oracle.h"
 
 namespace cli {
 namespace {
@@ -30,42 +31,17 @@ struct Expected {
   std::string result;
 };
 
-std::string run_command(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string output;
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int status = pclose(pipe);
-  EXPECT_EQ(status, 0) << "the argparse oracle failed: " << command;
-  return output;
-}
-
 std::map<std::string, Expected> oracle_results() {
-  const std::string script = std::string(VELLOX_SOURCE_DIR) + "/src/cli/tests/argparse_oracle.py";
-  const std::string output =
-      run_command("'" + std::string(VELLOX_PYTHON) + "' '" + script + "' '" + kDefinition + "' '" + kCases + "'");
   std::map<std::string, Expected> results;
-  std::size_t start = 0;
-  while (start < output.size()) {
-    const std::size_t end = output.find('\n', start);
-    const std::string line = output.substr(start, end - start);
-    start = end == std::string::npos ? output.size() : end + 1;
+  for (const vellox::test::OracleRecord& record :
+       vellox::test::read_python_oracle("src/cli/tests/argparse_oracle.py", {kDefinition, kCases})) {
     std::vector<std::string> fields;
-    std::size_t field_start = 0;
-    while (true) {
-      const std::size_t tab = line.find('\t', field_start);
-      fields.push_back(line.substr(field_start, tab - field_start));
-      if (tab == std::string::npos) break;
-      field_start = tab + 1;
-    }
+    for (const vellox::test::OracleField& field : record) fields.push_back(field.value_or(""));
     if (fields.size() != 6) {
-      ADD_FAILURE() << "malformed oracle line: " << line;
+      ADD_FAILURE() << "malformed oracle record for " << (fields.empty() ? "?" : fields[0]);
       continue;
     }
-    results[fields[0]] = Expected{fields[1] == "1", std::stoi(fields[2]), testing::unescape(fields[3]),
-                                  testing::unescape(fields[4]), testing::unescape(fields[5])};
+    results[fields[0]] = Expected{fields[1] == "1", std::stoi(fields[2]), fields[3], fields[4], fields[5]};
   }
   return results;
 }

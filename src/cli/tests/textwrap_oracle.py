@@ -1,8 +1,8 @@
 """Reference results for the word-wrapping differential test.
 
-Prints, for a fixed series of pseudo-random texts and widths, one line per text: the
-width, the text and its lines as Python's textwrap.wrap gives them, all tab-separated and
-escaped (\\\\ \\t \\n). The texts mix words, hyphenated words, dashes, punctuation, digits,
+Writes, for a fixed series of pseudo-random texts and widths, one record per text (the
+format of python_oracle.py): the width, the text and its lines as Python's textwrap.wrap
+gives them. The texts mix words, hyphenated words, dashes, punctuation, digits,
 non-ASCII letters, runs of spaces and words longer than a line.
 
 Usage: textwrap_oracle.py COUNT SEED
@@ -11,6 +11,8 @@ import random
 import sys
 import textwrap
 
+from python_oracle import emit
+
 PIECES = [
     "word", "a", "to", "backup", "re-tried", "well-known", "state-of-the-art", "a-b-c", "x-y",
     "e-mail", "--", "---", "-", "-b", "--option", "end.", "what?", "yes!", "\"quoted\"", "it's",
@@ -18,10 +20,6 @@ PIECES = [
     "ab--", "--ab", "a---b", "supercalifragilisticexpialidocious", "very-long-hyphenated-compound-word",
     "(parenthesis)", "[bracket]", "a_b", "snake_case-name", "x", "éé-éé", "1.5", "-5",
 ]
-
-
-def escape(text):
-    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
 
 
 def main():
@@ -38,8 +36,7 @@ def main():
         text = "".join(parts).strip() if rng.random() < 0.8 else "".join(parts)
         width = rng.randint(1, 40)
         lines = textwrap.wrap(text, width)
-        fields = [str(width), escape(text)] + [escape(line) for line in lines]
-        sys.stdout.buffer.write("\t".join(fields).encode("utf-8") + b"\n")
+        emit([str(width), text] + lines)
 
 
 if __name__ == "__main__":

@@ -5,11 +5,8 @@ Requests: ["unescape", text] answers [html.unescape(text)]; ["strip", text] answ
 str.isspace() holds, in hexadecimal, separated by blanks.
 """
 import html
-import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "regex", "tests"))
-import oracle_io  # noqa: E402
+import python_oracle as oracle_io
 
 for record in oracle_io.records():
     op = record[0].decode()

@@ -10,21 +10,21 @@
 #include "html/entity_table.h"
 #include "html/trim.h"
 #include "html/unescape.h"
-#include "html/utf8.h"
-#include "regex/tests/python_oracle.h"
+#include "text/utf8.h"
+#include "support/python_oracle.h"
 
 namespace {
 
 const char* kScript = "src/html/tests/html_oracle.py";
 
-std::vector<oracle::Record> ask_python(const std::string& op, const std::vector<std::string>& texts) {
-  std::vector<oracle::Record> requests;
+std::vector<vellox::test::OracleRecord> ask_python(const std::string& op, const std::vector<std::string>& texts) {
+  std::vector<vellox::test::OracleRecord> requests;
   for (const std::string& text : texts) requests.push_back({op, text});
-  return oracle::run(oracle::script_path(kScript), requests);
+  return vellox::test::run_python_oracle(kScript, requests);
 }
 
 void expect_unescape_like_python(const std::vector<std::string>& texts) {
-  std::vector<oracle::Record> expected = ask_python("unescape", texts);
+  std::vector<vellox::test::OracleRecord> expected = ask_python("unescape", texts);
   ASSERT_EQ(expected.size(), texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_EQ(html::unescape(texts[i]), *expected[i].at(0)) << "input: " << texts[i];
@@ -72,7 +72,7 @@ TEST(HtmlPythonDiff, RandomReferenceSoup) {
 }
 
 TEST(HtmlPythonDiff, IsSpaceIsStrIsspaceForEveryCodePoint) {
-  std::vector<oracle::Record> answer = oracle::run(oracle::script_path(kScript), {{std::string("spaces")}});
+  std::vector<vellox::test::OracleRecord> answer = vellox::test::run_python_oracle(kScript, {{std::string("spaces")}});
   ASSERT_EQ(answer.size(), 1u);
   std::vector<char32_t> python;
   std::istringstream in(*answer[0].at(0));
@@ -90,7 +90,7 @@ TEST(HtmlPythonDiff, TrimIsStrStrip) {
                                     "\xc2\x85 a \xc2\x85", "\xe2\x80\x80\xe2\x80\x8a a\xe2\x80\x8b",
                                     "\xe1\x9a\x80 \xe3\x80\x80", "\xe2\x80\xaf a \xe2\x81\x9f",
                                     "\xe1\xa0\x8e a \xe1\xa0\x8e", "a\r\n", "\xc3\xa9 \xc3\xa9"};
-  std::vector<oracle::Record> expected = ask_python("strip", texts);
+  std::vector<vellox::test::OracleRecord> expected = ask_python("strip", texts);
   ASSERT_EQ(expected.size(), texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_EQ(html::trim(texts[i]), *expected[i].at(0)) << "input: " << texts[i];
@@ -103,7 +103,7 @@ TEST(HtmlTrim, EveryCodePointAloneAndBetweenLetters) {
   for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     std::string alone;
-    html::utf8::append(alone, cp);
+    vellox::text::append_utf8(alone, cp);
     std::string wrapped = alone + "x" + alone;
     if (html::is_space(cp)) {
       ASSERT_EQ(html::trim(alone), "") << std::hex << static_cast<unsigned>(cp);

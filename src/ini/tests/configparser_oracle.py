@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Reads every file of a folder with configparser.ConfigParser() and prints what it
-found, in the form the INI reader's differential test prints its own findings:
+"""Reads files of a folder with configparser.ConfigParser() and answers, for every record
+naming a file (the format of python_oracle.py), with what it found, in the form the INI
+reader's differential test writes its own findings, one line each:
 
     == <file name>
     refused <message>                          (the whole file refused)
@@ -15,6 +16,8 @@ and every other byte as \\xNN.
 import configparser
 import os
 import sys
+
+from python_oracle import emit, records
 
 
 def esc(text):
@@ -51,10 +54,8 @@ def describe(name):
 
 def main():
     os.chdir(sys.argv[1])
-    lines = []
-    for name in sorted(os.listdir(".")):
-        lines.extend(describe(name))
-    sys.stdout.write("\n".join(lines) + "\n")
+    for (name,) in records():
+        emit(["\n".join(describe(name.decode("utf-8", "surrogateescape"))) + "\n"])
 
 
 if __name__ == "__main__":

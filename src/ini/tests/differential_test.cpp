@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "ini/document.h"
+#include "support/python_oracle.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kCorpus = fs::path(VELLOX_SOURCE_DIR) / "src/ini/tests/corpus";
-const fs::path kOracle = fs::path(VELLOX_SOURCE_DIR) / "src/ini/tests/configparser_oracle.py";
 
 std::string esc(std::string_view text) {
   std::string out;
@@ -77,46 +77,20 @@ std::string describe(const std::string& name, const std::string& text) {
   return joined;
 }
 
-// The oracle's output, one block per file name.
-std::map<std::string, std::string> run_oracle() {
-  const std::string command = std::string(VELLOX_PYTHON) + " '" + kOracle.string() + "' '" +
-                              kCorpus.string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string output;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  const int status = pclose(pipe);
-  EXPECT_EQ(status, 0) << "the oracle failed";
-
-  std::map<std::string, std::string> blocks;
-  std::string current;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("== ", 0) == 0) current = line.substr(3);
-    blocks[current] += line + "\n";
-  }
-  return blocks;
-}
-
 TEST(IniDifferential, AgreesWithConfigparserOnEveryCorpusFile) {
-  const std::map<std::string, std::string> expected = run_oracle();
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(kCorpus)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   ASSERT_FALSE(names.empty());
+  const std::vector<std::string> expected =
+      vellox::test::ask_python_oracle("src/ini/tests/configparser_oracle.py", names, {kCorpus.string()});
 
-  for (const auto& name : names) {
-    SCOPED_TRACE(name);
-    const auto found = expected.find(esc(name));
-    ASSERT_NE(found, expected.end()) << "the oracle did not describe " << name;
-    EXPECT_EQ(describe(name, read_bytes(kCorpus / name)), found->second);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(describe(names[i], read_bytes(kCorpus / names[i])), expected[i]);
   }
-  EXPECT_EQ(expected.size(), names.size());
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 // lower case (keys), white space (stripping and indentation) and printability (messages).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ini/errors.h"
 #include "ini/unicode_text.h"
+#include "support/python_oracle.h"
 
 namespace {
 
@@ -16,24 +17,7 @@ constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 bool is_surrogate(char32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
 
-std::string run_python(const std::string& program) {
-  const std::string command = std::string(VELLOX_PYTHON) + " -c \"" + program + "\"";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string output;
-  char buffer[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  EXPECT_EQ(pclose(pipe), 0);
-  return output;
-}
-
-// One character per code point (surrogates left out): '1' where the property holds.
-std::string python_flags(const std::string& method) {
-  return run_python(
-      "import sys; sys.stdout.write(''.join('1' if chr(c)." + method +
-      "() else '0' for c in range(0x110000) if not 0xD800 <= c <= 0xDFFF))");
-}
+constexpr const char* kOracle = "src/text/tests/text_oracle.py";
 
 std::size_t first_difference(const std::string& a, const std::string& b) {
   std::size_t i = 0;
@@ -42,20 +26,23 @@ std::size_t first_difference(const std::string& a, const std::string& b) {
 }
 
 TEST(UnicodeText, LowerCaseMatchesPythonForEveryCodePoint) {
-  // Each code point's lower case, followed by a NUL byte.
-  const std::string expected = run_python(
-      "import sys; sys.stdout.buffer.write(b''.join(chr(c).lower().encode() + bytes(1)"
-      " for c in range(0x110000) if not 0xD800 <= c <= 0xDFFF))");
-  std::string actual;
-  for (char32_t code = 0; code <= kLastCodePoint; ++code) {
-    if (is_surrogate(code)) continue;
-    std::string one;
-    append_code_point(one, code);
-    actual += ini::text::to_lower(one);
-    actual += '\0';
+  // Every code point, each followed by a NUL byte, in texts of a few thousand each.
+  std::vector<std::string> texts;
+  for (char32_t first = 0; first <= kLastCodePoint; first += 0x1000) {
+    std::string text;
+    for (char32_t code = first; code < first + 0x1000; ++code) {
+      if (is_surrogate(code)) continue;
+      append_code_point(text, code);
+      text += '\0';
+    }
+    texts.push_back(text);
   }
-  ASSERT_EQ(actual.size(), expected.size()) << "first difference at byte " << first_difference(actual, expected);
-  EXPECT_TRUE(actual == expected) << "first difference at byte " << first_difference(actual, expected);
+  const std::vector<std::string> expected = vellox::test::ask_python_oracle(kOracle, texts, {"lower"});
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string actual = ini::text::to_lower(texts[i]);
+    EXPECT_TRUE(actual == expected[i]) << "text " << i << ", first difference at byte "
+                                       << first_difference(actual, expected[i]);
+  }
 }
 
 TEST(UnicodeText, LowerCaseGivesTheFinalSigmaWhereAWordEnds) {
@@ -80,18 +67,17 @@ TEST(UnicodeText, LowerCaseGivesTheFinalSigmaWhereAWordEnds) {
 }
 
 TEST(UnicodeText, SpaceAndPrintableMatchPythonForEveryCodePoint) {
-  const std::string spaces = python_flags("isspace");
-  const std::string printable = python_flags("isprintable");
-  std::string my_spaces;
-  std::string my_printable;
+  // One byte per code point: bit 1 printable, bit 2 white space.
+  const std::string classes = vellox::test::ask_python_oracle(kOracle, {""}, {"classes"})[0];
+  ASSERT_EQ(classes.size(), kLastCodePoint + 1);
+  std::string mine;
+  std::string python;
   for (char32_t code = 0; code <= kLastCodePoint; ++code) {
     if (is_surrogate(code)) continue;
-    my_spaces += ini::text::is_space(code) ? '1' : '0';
-    my_printable += ini::text::is_printable(code) ? '1' : '0';
+    mine += static_cast<char>(ini::text::is_printable(code) | ini::text::is_space(code) << 1);
+    python += static_cast<char>(classes[code] & 3);
   }
-  EXPECT_EQ(first_difference(my_spaces, spaces), spaces.size());
-  EXPECT_EQ(first_difference(my_printable, printable), printable.size());
-  EXPECT_EQ(my_spaces.size(), spaces.size());
+  EXPECT_EQ(first_difference(mine, python), python.size());
 }
 
 TEST(UnicodeText, QuotesTextsAsTheMessagesShowThem) {

@@ -13,15 +13,16 @@
 #include "common/failures.h"
 #include "json/json.h"
 #include "json/utf8.h"
-#include "python_oracle.h"
+#include "support/python_oracle.h"
 
 namespace {
 
-using json_test::ask_python;
+std::vector<std::string> ask_python(const std::string& mode, const std::vector<std::string>& items) {
+  return vellox::test::ask_python_oracle("src/json/tests/json_oracle.py", items, {mode});
+}
 
 struct Document {
   std::string text;
-  bool repr_comparable = true;  // false where Python's repr escapes printable-looking characters
 };
 
 std::string nested(int depth) {
@@ -45,7 +46,7 @@ std::vector<Document> accepted_documents() {
       {"{\"\xC3\xA9\": \"\xC3\xBC\", \"\xE6\x97\xA5\xE6\x9C\xAC\": \"\xE8\xAA\x9E\", \"z\": \"\\u00e9\"}"},
       {"[\"\xF0\x9F\x98\x80\", \"\\ud83d\\ude00\", \"\xF0\x9D\x84\x9E\", \"\\uD834\\uDD1E\"]"},
       {R"(["\ud800", "\udfff", "\ud800\ud800", "\udc00\ud800", "x\ud83d\u0041"])"},
-      {R"(["\udbff\udfff", "\uffff", "\ufffe"])", false},
+      {R"(["\udbff\udfff", "\uffff", "\ufffe"])"},
       {R"("\u0000\u0001\u001f\u007f\b\f\n\r\t\"\\\/ end")"},
       {"\"raw del \x7f and raw \xC2\x85 next line\""},
       {R"([1e16, 1e15, 1e-5, 1e-4, 5e-324, 1.7976931348623157e308, -0.0, 0.0, 1.0, 0.1])"},
@@ -60,8 +61,7 @@ std::vector<Document> accepted_documents() {
       {R"({"a": 1, "b": 2, "a": {"c": 3, "c": 4}, "b": [5]})"},
       {large_object_with_repeats()},
       {"{\"\xC3\xA4\": 1, \"a\": 2, \"Z\": 3, \"\xEE\x80\x80\": 4, \"\xF0\x9F\x98\x80\": 5, \"\": 6, \"aa\": 7, "
-       "\"a\\u0000\": 8, \"\\ud800\": 9}",
-       false},
+       "\"a\\u0000\": 8, \"\\ud800\": 9}"},
       {"\"text\""},
       {" 42 "},
       {"true"},
@@ -69,7 +69,8 @@ std::vector<Document> accepted_documents() {
       {"\n[1]\n"},
       {"-1.5E-3"},
       {" \t\r\n{ \"a\" :\n[ 1 ,\t2 ] }\r\n"},
-      {"\"\xEF\xBB\xBF inner bom\"", false},
+      {"\"\xEF\xBB\xBF inner bom\""},
+      {"[\"no\xC2\xA0" "break\", \"line\xE2\x80\xA8sep\", \"soft\xC2\xAD" "hyphen\", \"\\u00a0\\u2028\\u00ad\\ufeff\"]"},
       {"[\"\\ud83d\\ude00\\ud83d\", \"\\ude00\\ud83d\\ude00\"]"},
   };
 }
@@ -164,7 +165,7 @@ TEST(JsonDifferentialTest, RandomTextsAreEscapedAsPythonEscapesThem) {
 TEST(JsonDifferentialTest, ReprOfValuesMatchesPython) {
   std::vector<std::string> docs;
   for (const Document& d : accepted_documents()) {
-    if (d.repr_comparable) docs.push_back(d.text);
+    docs.push_back(d.text);
   }
   docs.push_back(R"({"it's": "say \"hi\"", "both": "'\"", "q": ["'", "\"", "\\"]})");
   docs.push_back(R"([true, false, null, -0.0, 1e-7, {"x": [{}]}])");

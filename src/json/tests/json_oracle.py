@@ -1,9 +1,7 @@
 """Reference answers for the JSON component's differential tests.
 
-Usage: json_oracle.py MODE INPUT OUTPUT
-
-INPUT holds items, each written as its length in bytes, a line feed and the bytes.
-OUTPUT receives one answer per item in the same framing. Modes:
+Usage: json_oracle.py MODE, with records of one item each on standard input (the format
+of python_oracle.py); answers one field per record. Modes:
   dump    JSON document -> "ok\n" + json.dumps(value, sort_keys=True, indent=4),
           "error\n" + message of the decode error, or "other\n" + message
   repr    JSON document -> repr(json.loads(document))
@@ -16,17 +14,7 @@ OUTPUT receives one answer per item in the same framing. Modes:
 import json
 import sys
 
-
-def read_items(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    items, pos = [], 0
-    while pos < len(data):
-        newline = data.index(b"\n", pos)
-        size = int(data[pos:newline])
-        items.append(data[newline + 1:newline + 1 + size])
-        pos = newline + 1 + size
-    return items
+from python_oracle import emit, records
 
 
 def answer(mode, item):
@@ -58,13 +46,11 @@ def answer(mode, item):
 
 
 def main():
-    mode, source, target = sys.argv[1:4]
+    mode = sys.argv[1]
     sys.set_int_max_str_digits(0)
     sys.setrecursionlimit(20000)
-    with open(target, "wb") as out:
-        for item in read_items(source):
-            encoded = answer(mode, item).encode("utf-8", "surrogatepass")
-            out.write(str(len(encoded)).encode("ascii") + b"\n" + encoded)
+    for (item,) in records():
+        emit([answer(mode, item)])
 
 
 main()

@@ -5,12 +5,9 @@ Requests: [op, mode, pattern, text, pos] with op "search", "match" or "findall",
 end as decimal byte offsets followed by every group (None when it took no part).
 Request [op="classes"] answers with the code point ranges of \\w, \\d and \\s (str mode).
 """
-import os
 import re
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import oracle_io  # noqa: E402
+import python_oracle as oracle_io
 
 
 def byte_offset(text, index, unicode_mode):

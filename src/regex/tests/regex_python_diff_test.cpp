@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "regex/regex.h"
-#include "common/utf8_append.h"
-#include "regex/tests/python_oracle.h"
+#include "text/utf8.h"
+#include "support/python_oracle.h"
 
 namespace {
 
@@ -26,20 +26,20 @@ struct Request {
 std::string mode_name(rx::Mode mode) { return mode == rx::Mode::unicode ? "unicode" : "bytes"; }
 
 // Same flattening as the oracle: start, end, then every group, for every match.
-oracle::Record flatten(const rx::Regex& regex, const std::vector<rx::Match>& matches) {
-  oracle::Record out;
+vellox::test::OracleRecord flatten(const rx::Regex& regex, const std::vector<rx::Match>& matches) {
+  vellox::test::OracleRecord out;
   for (const rx::Match& m : matches) {
     out.emplace_back(std::to_string(m.start()));
     out.emplace_back(std::to_string(m.end()));
     for (std::size_t g = 1; g <= regex.group_count(); ++g) {
       std::optional<std::string_view> value = m.group(g);
-      out.push_back(value ? oracle::Field(std::string(*value)) : std::nullopt);
+      out.push_back(value ? vellox::test::OracleField(std::string(*value)) : std::nullopt);
     }
   }
   return out;
 }
 
-oracle::Record run_ours(const Request& request) {
+vellox::test::OracleRecord run_ours(const Request& request) {
   rx::Regex regex(request.pattern, request.mode);
   std::vector<rx::Match> matches;
   if (request.op == "findall") {
@@ -53,11 +53,11 @@ oracle::Record run_ours(const Request& request) {
 }
 
 void compare_with_python(const std::vector<Request>& requests) {
-  std::vector<oracle::Record> inputs;
+  std::vector<vellox::test::OracleRecord> inputs;
   for (const Request& r : requests) {
     inputs.push_back({r.op, mode_name(r.mode), r.pattern, r.text, std::to_string(r.pos)});
   }
-  std::vector<oracle::Record> expected = oracle::run(oracle::script_path(kScript), inputs);
+  std::vector<vellox::test::OracleRecord> expected = vellox::test::run_python_oracle(kScript, inputs);
   ASSERT_EQ(expected.size(), requests.size());
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const Request& r = requests[i];
@@ -158,7 +158,7 @@ TEST(RegexPythonDiff, AttachmentPatternAgreesWithPython) {
 // Encodes a code point as UTF-8.
 std::string utf8(char32_t cp) {
   std::string out;
-  vellox::append_utf8(out, cp);
+  vellox::text::append_utf8(out, cp);
   return out;
 }
 
@@ -193,7 +193,7 @@ std::vector<char32_t> ours(const std::string& cls) {
 // Every code point, one by one: \w and \d must be Python's; \s differs only where the
 // header says it does (U+001C..U+001F missing, U+180E added).
 TEST(RegexPythonDiff, CharacterClassesMatchPythonOverAllCodePoints) {
-  std::vector<oracle::Record> answer = oracle::run(oracle::script_path(kScript), {{std::string("classes")}});
+  std::vector<vellox::test::OracleRecord> answer = vellox::test::run_python_oracle(kScript, {{std::string("classes")}});
   ASSERT_EQ(answer.size(), 1u);
   ASSERT_EQ(answer[0].size(), 3u);
   EXPECT_EQ(ours(R"(\w)"), members(parse_ranges(*answer[0][0])));
