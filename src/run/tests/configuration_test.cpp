@@ -56,6 +56,16 @@ class ConfigurationTest : public ::testing::Test {
     fs::remove_all(directory_);
   }
 
+  // A new, empty log and the colour switch off, as at the start of a run.
+  void start_fresh_log() {
+    logging::g_logger = nullptr;
+    logger_.reset();
+    fs::remove("vellox_api_client.log");
+    logger_ = std::make_unique<logging::Logger>("vellox_api_client.log");
+    logging::g_logger = logger_.get();
+    colors::g_enable_colors = false;
+  }
+
   static void write_file(const std::string& name, const std::string& text) {
     std::ofstream out(name, std::ios::binary);
     out << text;
@@ -120,10 +130,7 @@ TEST_F(ConfigurationTest, WithoutAFileOneInfoLineAndNothingAppended) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.typed));
-    std::filesystem::remove("vellox_api_client.log");
-    logger_ = std::make_unique<logging::Logger>("vellox_api_client.log");
-    logging::g_logger = logger_.get();
-    colors::g_enable_colors = false;
+    start_fresh_log();
     configure(c.typed);
     EXPECT_EQ(typed_and_appended(), c.typed);
     EXPECT_EQ(colors::g_enable_colors, c.colours);
@@ -265,9 +272,7 @@ TEST_F(ConfigurationTest, ConfiguredLogLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    fs::remove("vellox_api_client.log");
-    logger_ = std::make_unique<logging::Logger>("vellox_api_client.log");
-    logging::g_logger = logger_.get();
+    start_fresh_log();
     write_configuration(c.file);
     configure({"cmd"});
     EXPECT_EQ(logger_->level(), c.level);
@@ -301,10 +306,7 @@ TEST_F(ConfigurationTest, RefusedFileIsLoggedTwiceAndNothingOfItIsUsed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove("vellox_api_client.log");
-    logger_ = std::make_unique<logging::Logger>("vellox_api_client.log");
-    logging::g_logger = logger_.get();
-    colors::g_enable_colors = false;
+    start_fresh_log();
     write_configuration(c.file);
     run::argument_list() = {"vellox_api_client", "cmd"};
     run::ArgumentsConfiguration configuration;
@@ -384,9 +386,7 @@ TEST_F(ConfigurationTest, MessagesAboutTheFileDoNotShowCredentials) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove("vellox_api_client.log");
-    logger_ = std::make_unique<logging::Logger>("vellox_api_client.log");
-    logging::g_logger = logger_.get();
+    start_fresh_log();
     write_configuration(c.file);
     configure({"cmd"});
     const std::vector<LogLine> lines = log_lines();
@@ -455,9 +455,7 @@ TEST_F(ConfigurationTest, AcceptedFilesCarryNoSecretIntoTheLoggedArgumentList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove("vellox_api_client.log");
-    logger_ = std::make_unique<logging::Logger>("vellox_api_client.log");
-    logging::g_logger = logger_.get();
+    start_fresh_log();
     write_configuration(c.file);
     run::argument_list() = {"vellox_api_client", "cmd"};
     run::ArgumentsConfiguration configuration;
@@ -519,9 +517,7 @@ TEST_F(ConfigurationTest, RefusalMessagesMaskEveryLineThatMayHoldASecret) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove("vellox_api_client.log");
-    logger_ = std::make_unique<logging::Logger>("vellox_api_client.log");
-    logging::g_logger = logger_.get();
+    start_fresh_log();
     write_configuration(c.file);
     configure({"cmd"});
     EXPECT_EQ(typed_and_appended(), Arguments{"cmd"});
