@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "catalogue/catalogue_maps.h"
-#include "catalogue/docstring_parser.h"
-#include "catalogue/model_parameter.h"
-#include "log/log_file.h"
-#include "run/api_cli_client.h"
+#include "src/catalogue/catalogue_maps.h"
+#include "src/catalogue/docstring_parser.h"
+#include "src/catalogue/model_parameter.h"
+#include "src/log/log_file.h"
+#include "src/run/api_cli_client.h"
 
 namespace {
 

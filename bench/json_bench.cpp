@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "json/json.h"
+#include "src/json/json.h"
 
 namespace {
 

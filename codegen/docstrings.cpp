@@ -1,6 +1,6 @@
-#include "docstrings.h"
+#include "codegen/docstrings.h"
 
-#include "naming.h"
+#include "codegen/naming.h"
 
 namespace vellox::codegen {
 namespace {

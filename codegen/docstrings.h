@@ -3,7 +3,7 @@
 // setter, in the layout the program's docstring parser reads.
 #include <string>
 
-#include "api_model.h"
+#include "codegen/api_model.h"
 
 namespace vellox::codegen {
 

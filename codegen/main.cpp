@@ -5,10 +5,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "json/json.h"
-#include "schema_error.h"
-#include "schema_reader.h"
-#include "table_writer.h"
+#include "src/json/json.h"
+#include "codegen/schema_error.h"
+#include "codegen/schema_reader.h"
+#include "codegen/table_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,4 +1,4 @@
-#include "naming.h"
+#include "codegen/naming.h"
 
 namespace vellox::codegen {
 

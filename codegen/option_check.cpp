@@ -1,4 +1,4 @@
-#include "option_check.h"
+#include "codegen/option_check.h"
 
 #include <algorithm>
 #include <map>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "schema_error.h"
+#include "codegen/schema_error.h"
 
 namespace vellox::codegen {
 namespace {

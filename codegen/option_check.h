@@ -1,6 +1,6 @@
 #pragma once
 // Checks that every operation gives a command whose option names are all distinct.
-#include "api_model.h"
+#include "codegen/api_model.h"
 
 namespace vellox::codegen {
 

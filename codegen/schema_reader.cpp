@@ -1,13 +1,13 @@
-#include "schema_reader.h"
+#include "codegen/schema_reader.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "json/json.h"
-#include "naming.h"
-#include "option_check.h"
-#include "schema_error.h"
+#include "src/json/json.h"
+#include "codegen/naming.h"
+#include "codegen/option_check.h"
+#include "codegen/schema_error.h"
 
 namespace vellox::codegen {
 namespace {

@@ -3,7 +3,7 @@
 // refuses every construct outside the conventions the client is generated from.
 #include <string_view>
 
-#include "api_model.h"
+#include "codegen/api_model.h"
 
 namespace vellox::codegen {
 

@@ -2,7 +2,7 @@
 // Writes the C++ source that defines the client's descriptor tables.
 #include <string>
 
-#include "api_model.h"
+#include "codegen/api_model.h"
 
 namespace vellox::codegen {
 

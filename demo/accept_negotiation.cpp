@@ -1,12 +1,12 @@
-#include "accept_negotiation.h"
+#include "demo/accept_negotiation.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
-#include "generated/runtime/catalogue.h"
-#include "media_types.h"
-#include "text_case.h"
+#include "generated/hand_written_runtime/catalogue.h"
+#include "demo/media_types.h"
+#include "demo/text_case.h"
 
 namespace vellox::demo {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "api_routes.h"
-#include "demo_exchange.h"
+#include "demo/api_routes.h"
+#include "demo/demo_exchange.h"
 
 namespace vellox::demo {
 

@@ -1,6 +1,6 @@
-#include "api_routes.h"
+#include "demo/api_routes.h"
 
-#include "model_fields.h"
+#include "demo/model_fields.h"
 
 namespace vellox::demo {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generated/runtime/descriptors.h"
+#include "generated/hand_written_runtime/descriptors.h"
 
 namespace vellox::demo {
 

@@ -1,6 +1,6 @@
-#include "bearer_authentication.h"
+#include "demo/bearer_authentication.h"
 
-#include "text_case.h"
+#include "demo/text_case.h"
 
 namespace vellox::demo {
 

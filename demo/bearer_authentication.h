@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "demo_exchange.h"
-#include "token_registry.h"
+#include "demo/demo_exchange.h"
+#include "demo/token_registry.h"
 
 namespace vellox::demo {
 

@@ -1,4 +1,4 @@
-#include "csv_text.h"
+#include "demo/csv_text.h"
 
 namespace vellox::demo {
 

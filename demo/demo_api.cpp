@@ -1,12 +1,12 @@
-#include "demo_api.h"
+#include "demo/demo_api.h"
 
 #include <string_view>
 #include <utility>
 
-#include "accept_negotiation.h"
-#include "bearer_authentication.h"
-#include "handlers/operation_handlers.h"
-#include "request_validation.h"
+#include "demo/accept_negotiation.h"
+#include "demo/bearer_authentication.h"
+#include "demo/handlers/operation_handlers.h"
+#include "demo/request_validation.h"
 
 namespace vellox::demo {
 namespace {

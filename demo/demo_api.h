@@ -6,10 +6,10 @@
 #include <ctime>
 #include <mutex>
 
-#include "api_routes.h"
-#include "demo_exchange.h"
-#include "handlers/server_state.h"
-#include "json/value.h"
+#include "demo/api_routes.h"
+#include "demo/demo_exchange.h"
+#include "demo/handlers/server_state.h"
+#include "src/json/value.h"
 
 namespace vellox::demo {
 

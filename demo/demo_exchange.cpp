@@ -1,7 +1,7 @@
-#include "demo_exchange.h"
+#include "demo/demo_exchange.h"
 
-#include "json/json.h"
-#include "media_types.h"
+#include "src/json/json.h"
+#include "demo/media_types.h"
 
 namespace vellox::demo {
 

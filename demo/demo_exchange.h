@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "json/value.h"
-#include "query_values.h"
-#include "schema_checks.h"
+#include "src/json/value.h"
+#include "demo/query_values.h"
+#include "demo/schema_checks.h"
 
 namespace vellox::demo {
 

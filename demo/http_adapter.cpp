@@ -1,12 +1,12 @@
-#include "http_adapter.h"
+#include "demo/http_adapter.h"
 
 #include <httplib.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "demo_api.h"
-#include "text_case.h"
+#include "demo/demo_api.h"
+#include "demo/text_case.h"
 
 namespace vellox::demo {
 

@@ -1,4 +1,4 @@
-#include "model_fields.h"
+#include "demo/model_fields.h"
 
 #include <algorithm>
 

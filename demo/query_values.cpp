@@ -1,6 +1,6 @@
-#include "query_values.h"
+#include "demo/query_values.h"
 
-#include "text_case.h"
+#include "demo/text_case.h"
 
 namespace vellox::demo {
 

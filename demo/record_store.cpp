@@ -1,9 +1,9 @@
-#include "record_store.h"
+#include "demo/record_store.h"
 
 #include <algorithm>
 
-#include "model_fields.h"
-#include "time_text.h"
+#include "demo/model_fields.h"
+#include "demo/time_text.h"
 
 namespace vellox::demo {
 namespace {

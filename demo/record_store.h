@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "api_routes.h"
-#include "json/value.h"
-#include "value_generator.h"
+#include "demo/api_routes.h"
+#include "src/json/value.h"
+#include "demo/value_generator.h"
 
 namespace vellox::demo {
 

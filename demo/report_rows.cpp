@@ -1,11 +1,11 @@
-#include "report_rows.h"
+#include "demo/report_rows.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "time_text.h"
-#include "value_generator.h"
-#include "value_text.h"
+#include "demo/time_text.h"
+#include "demo/value_generator.h"
+#include "demo/value_text.h"
 
 namespace vellox::demo {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "record_store.h"
+#include "demo/record_store.h"
 
 namespace vellox::demo {
 

@@ -1,10 +1,10 @@
-#include "report_tables.h"
+#include "demo/report_tables.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "report_rows.h"
-#include "time_text.h"
+#include "demo/report_rows.h"
+#include "demo/time_text.h"
 
 namespace vellox::demo {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "api_routes.h"
-#include "query_values.h"
-#include "record_store.h"
+#include "demo/api_routes.h"
+#include "demo/query_values.h"
+#include "demo/record_store.h"
 
 namespace vellox::demo {
 

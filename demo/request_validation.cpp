@@ -1,10 +1,10 @@
-#include "request_validation.h"
+#include "demo/request_validation.h"
 
 #include <exception>
 
-#include "json/json.h"
-#include "schema_checks.h"
-#include "text_case.h"
+#include "src/json/json.h"
+#include "demo/schema_checks.h"
+#include "demo/text_case.h"
 
 namespace vellox::demo {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "demo_exchange.h"
-#include "generated/runtime/descriptors.h"
-#include "json/value.h"
+#include "demo/demo_exchange.h"
+#include "generated/hand_written_runtime/descriptors.h"
+#include "src/json/value.h"
 
 namespace vellox::demo {
 

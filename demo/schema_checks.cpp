@@ -1,10 +1,10 @@
-#include "schema_checks.h"
+#include "demo/schema_checks.h"
 
 #include <cctype>
 #include <cstdlib>
 
-#include "model_fields.h"
-#include "time_text.h"
+#include "demo/model_fields.h"
+#include "demo/time_text.h"
 
 namespace vellox::demo {
 namespace {

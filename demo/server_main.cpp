@@ -12,12 +12,12 @@
 #include <memory>
 #include <thread>
 
-#include "demo_api.h"
-#include "http_adapter.h"
-#include "json/json.h"
-#include "seed_data.h"
-#include "server_options.h"
-#include "tls/self_signed_identity.h"
+#include "demo/demo_api.h"
+#include "demo/http_adapter.h"
+#include "src/json/json.h"
+#include "demo/seed_data.h"
+#include "demo/server_options.h"
+#include "demo/tls/self_signed_identity.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "server_options.h"
+#include "demo/server_options.h"
 
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "ini/document.h"
+#include "src/ini/document.h"
 
 namespace vellox::demo {
 namespace {

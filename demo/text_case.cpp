@@ -1,4 +1,4 @@
-#include "text_case.h"
+#include "demo/text_case.h"
 
 #include <cctype>
 

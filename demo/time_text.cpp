@@ -1,4 +1,4 @@
-#include "time_text.h"
+#include "demo/time_text.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "token_registry.h"
+#include "demo/token_registry.h"
 
 #include <openssl/rand.h>
 

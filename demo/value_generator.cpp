@@ -1,8 +1,8 @@
-#include "value_generator.h"
+#include "demo/value_generator.h"
 
 #include <cstdint>
 
-#include "time_text.h"
+#include "demo/time_text.h"
 
 namespace vellox::demo {
 namespace {

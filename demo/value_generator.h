@@ -5,8 +5,8 @@
 #include <ctime>
 #include <string>
 
-#include "generated/runtime/descriptors.h"
-#include "json/value.h"
+#include "generated/hand_written_runtime/descriptors.h"
+#include "src/json/value.h"
 
 namespace vellox::demo {
 

@@ -1,4 +1,4 @@
-#include "value_text.h"
+#include "demo/value_text.h"
 
 namespace vellox::demo {
 

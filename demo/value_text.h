@@ -2,7 +2,7 @@
 // The text of a stored JSON value, as filters, sorting and report cells compare and show it.
 #include <string>
 
-#include "json/value.h"
+#include "src/json/value.h"
 
 namespace vellox::demo {
 

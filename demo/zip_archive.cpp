@@ -1,4 +1,4 @@
-#include "zip_archive.h"
+#include "demo/zip_archive.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "docstring_format.h"
+#include "codegen/tests/docstring_format.h"
 
 #include <string_view>
 

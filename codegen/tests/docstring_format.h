@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "generated/runtime/descriptors.h"
+#include "generated/hand_written_runtime/descriptors.h"
 
 namespace vellox::codegen::testing {
 

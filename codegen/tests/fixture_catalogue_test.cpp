@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "docstring_format.h"
-#include "generated/runtime/catalogue.h"
+#include "codegen/tests/docstring_format.h"
+#include "generated/hand_written_runtime/catalogue.h"
 
 namespace vellox::api {
 namespace {

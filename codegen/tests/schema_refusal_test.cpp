@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "json/json.h"
-#include "schema_error.h"
-#include "schema_reader.h"
+#include "src/json/json.h"
+#include "codegen/schema_error.h"
+#include "codegen/schema_reader.h"
 
 namespace vellox::codegen {
 namespace {

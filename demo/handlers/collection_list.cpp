@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "model_fields.h"
-#include "operation_handlers.h"
-#include "text_case.h"
-#include "value_text.h"
+#include "demo/model_fields.h"
+#include "demo/handlers/operation_handlers.h"
+#include "demo/text_case.h"
+#include "demo/value_text.h"
 
 namespace vellox::demo {
 namespace {

@@ -1,8 +1,8 @@
-#include "collection_records.h"
+#include "demo/handlers/collection_records.h"
 
 #include <utility>
 
-#include "model_fields.h"
+#include "demo/model_fields.h"
 
 namespace vellox::demo {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "api_routes.h"
-#include "demo_exchange.h"
-#include "json/value.h"
-#include "record_store.h"
+#include "demo/api_routes.h"
+#include "demo/demo_exchange.h"
+#include "src/json/value.h"
+#include "demo/record_store.h"
 
 namespace vellox::demo {
 

@@ -1,4 +1,4 @@
-#include "operation_handlers.h"
+#include "demo/handlers/operation_handlers.h"
 
 namespace vellox::demo {
 

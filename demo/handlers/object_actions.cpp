@@ -1,8 +1,8 @@
-#include "collection_records.h"
-#include "model_fields.h"
-#include "operation_handlers.h"
-#include "time_text.h"
-#include "value_text.h"
+#include "demo/handlers/collection_records.h"
+#include "demo/model_fields.h"
+#include "demo/handlers/operation_handlers.h"
+#include "demo/time_text.h"
+#include "demo/value_text.h"
 
 namespace vellox::demo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The answers of the demo server, one handler per kind of operation (see OperationKind),
 // and the dispatch that picks one.
-#include "server_state.h"
+#include "demo/handlers/server_state.h"
 
 namespace vellox::demo {
 

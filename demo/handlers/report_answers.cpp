@@ -1,9 +1,9 @@
-#include "collection_records.h"
-#include "csv_text.h"
-#include "media_types.h"
-#include "operation_handlers.h"
-#include "report_tables.h"
-#include "time_text.h"
+#include "demo/handlers/collection_records.h"
+#include "demo/csv_text.h"
+#include "demo/media_types.h"
+#include "demo/handlers/operation_handlers.h"
+#include "demo/report_tables.h"
+#include "demo/time_text.h"
 
 namespace vellox::demo {
 

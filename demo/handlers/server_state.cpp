@@ -1,8 +1,8 @@
-#include "server_state.h"
+#include "demo/handlers/server_state.h"
 
 #include <utility>
 
-#include "generated/runtime/catalogue.h"
+#include "generated/hand_written_runtime/catalogue.h"
 
 namespace vellox::demo {
 

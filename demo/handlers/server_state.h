@@ -6,12 +6,12 @@
 #include <map>
 #include <string>
 
-#include "api_routes.h"
-#include "demo_exchange.h"
-#include "json/value.h"
-#include "record_store.h"
-#include "token_registry.h"
-#include "value_generator.h"
+#include "demo/api_routes.h"
+#include "demo/demo_exchange.h"
+#include "src/json/value.h"
+#include "demo/record_store.h"
+#include "demo/token_registry.h"
+#include "demo/value_generator.h"
 
 namespace vellox::demo {
 

@@ -1,5 +1,5 @@
-#include "operation_handlers.h"
-#include "time_text.h"
+#include "demo/handlers/operation_handlers.h"
+#include "demo/time_text.h"
 
 namespace vellox::demo {
 

@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "json/json.h"
-#include "media_types.h"
-#include "operation_handlers.h"
-#include "query_values.h"
-#include "time_text.h"
-#include "zip_archive.h"
+#include "src/json/json.h"
+#include "demo/media_types.h"
+#include "demo/handlers/operation_handlers.h"
+#include "demo/query_values.h"
+#include "demo/time_text.h"
+#include "demo/zip_archive.h"
 
 namespace vellox::demo {
 

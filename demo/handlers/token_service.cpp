@@ -1,7 +1,7 @@
-#include "json/json.h"
-#include "operation_handlers.h"
-#include "time_text.h"
-#include "value_text.h"
+#include "src/json/json.h"
+#include "demo/handlers/operation_handlers.h"
+#include "demo/time_text.h"
+#include "demo/value_text.h"
 
 namespace vellox::demo {
 

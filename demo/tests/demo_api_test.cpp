@@ -4,11 +4,11 @@
 #include <ctime>
 #include <string>
 
-#include "demo_api.h"
-#include "generated/runtime/catalogue.h"
-#include "json/json.h"
-#include "report_tables.h"
-#include "seed_data.h"
+#include "demo/demo_api.h"
+#include "generated/hand_written_runtime/catalogue.h"
+#include "src/json/json.h"
+#include "demo/report_tables.h"
+#include "demo/seed_data.h"
 
 namespace vellox::demo {
 namespace {

@@ -1,4 +1,4 @@
-#include "demo_server_process.h"
+#include "demo/tests/demo_server_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -11,10 +11,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "demo_server_process.h"
-#include "generated/runtime/catalogue.h"
-#include "json/json.h"
-#include "support/self_signed_certificate.h"
+#include "demo/tests/demo_server_process.h"
+#include "generated/hand_written_runtime/catalogue.h"
+#include "src/json/json.h"
+#include "tests/support/self_signed_certificate.h"
 
 namespace vellox::demo::test {
 namespace {

@@ -10,11 +10,11 @@
 #include <set>
 #include <sstream>
 
-#include "demo_server_process.h"
-#include "generated/runtime/catalogue.h"
-#include "ini/document.h"
-#include "json/json.h"
-#include "support/child_process.h"
+#include "demo/tests/demo_server_process.h"
+#include "generated/hand_written_runtime/catalogue.h"
+#include "src/ini/document.h"
+#include "src/json/json.h"
+#include "tests/support/child_process.h"
 
 namespace vellox::demo::test {
 namespace {

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sys/wait.h>
 
-#include "csv_text.h"
-#include "server_options.h"
-#include "time_text.h"
-#include "zip_archive.h"
+#include "demo/csv_text.h"
+#include "demo/server_options.h"
+#include "demo/time_text.h"
+#include "demo/zip_archive.h"
 
 namespace vellox::demo {
 namespace {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "generated/runtime/catalogue.h"
+#include "generated/hand_written_runtime/catalogue.h"
 
 namespace vellox::api::testing {
 

@@ -3,10 +3,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "fixture_catalogue.h"
-#include "generated/runtime/curl_library.h"
-#include "generated/runtime/service.h"
-#include "support/https_test_server.h"
+#include "generated/tests/fixture_catalogue.h"
+#include "generated/hand_written_runtime/curl_library.h"
+#include "generated/hand_written_runtime/service.h"
+#include "tests/support/https_test_server.h"
 
 namespace vellox::api {
 namespace {

@@ -1,10 +1,10 @@
-#include "generated/runtime/model.h"
+#include "generated/hand_written_runtime/model.h"
 
 #include <gtest/gtest.h>
 
-#include "common/failures.h"
-#include "fixture_catalogue.h"
-#include "generated/runtime/body_writer.h"
+#include "src/common/failures.h"
+#include "generated/tests/fixture_catalogue.h"
+#include "generated/hand_written_runtime/body_writer.h"
 
 namespace vellox::api {
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "docstring_format.h"
-#include "generated/runtime/catalogue.h"
-#include "json/json.h"
+#include "codegen/tests/docstring_format.h"
+#include "generated/hand_written_runtime/catalogue.h"
+#include "src/json/json.h"
 
 namespace vellox::api {
 namespace {

@@ -1,16 +1,16 @@
 // Operation calls against the HTTPS test server, with the client generated from the
 // fixture schema.
-#include "generated/runtime/service.h"
+#include "generated/hand_written_runtime/service.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "common/failures.h"
-#include "fixture_catalogue.h"
-#include "generated/runtime/api_exception.h"
-#include "json/json.h"
-#include "support/https_test_server.h"
+#include "src/common/failures.h"
+#include "generated/tests/fixture_catalogue.h"
+#include "generated/hand_written_runtime/api_exception.h"
+#include "src/json/json.h"
+#include "tests/support/https_test_server.h"
 
 namespace vellox::api {
 namespace {

@@ -1,4 +1,4 @@
-#include "catalogue/argument.h"
+#include "src/catalogue/argument.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "catalogue/argument.h"
-#include "catalogue/catalogue_constants.h"
-#include "catalogue/model_parameter.h"
+#include "src/catalogue/argument.h"
+#include "src/catalogue/catalogue_constants.h"
+#include "src/catalogue/model_parameter.h"
 
 namespace catalogue {
 

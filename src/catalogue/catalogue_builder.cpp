@@ -1,11 +1,11 @@
 // The pieces of the catalogue walk: a service's operations, whether its commands take
 // authentication, and the arguments record of one operation.
-#include "catalogue/catalogue_builder.h"
+#include "src/catalogue/catalogue_builder.h"
 
 #include <algorithm>
 
-#include "catalogue/catalogue_constants.h"
-#include "log/log_file.h"
+#include "src/catalogue/catalogue_constants.h"
+#include "src/log/log_file.h"
 
 namespace catalogue {
 

@@ -1,6 +1,6 @@
-#include "catalogue/catalogue_maps.h"
+#include "src/catalogue/catalogue_maps.h"
 
-#include "generated/runtime/catalogue.h"
+#include "generated/hand_written_runtime/catalogue.h"
 
 namespace catalogue {
 

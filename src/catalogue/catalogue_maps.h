@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "generated/runtime/descriptors.h"
+#include "generated/hand_written_runtime/descriptors.h"
 
 namespace catalogue {
 

@@ -1,4 +1,4 @@
-#include "catalogue/colors.h"
+#include "src/catalogue/colors.h"
 
 namespace colors {
 

@@ -1,11 +1,11 @@
 // The layout of one command: its name, help line, description and option groups.
 #include <algorithm>
 
-#include "catalogue/catalogue_constants.h"
-#include "catalogue/colors.h"
-#include "catalogue/command_layout.h"
-#include "catalogue/option_token.h"
-#include "generated/runtime/catalogue.h"
+#include "src/catalogue/catalogue_constants.h"
+#include "src/catalogue/colors.h"
+#include "src/catalogue/command_layout.h"
+#include "src/catalogue/option_token.h"
+#include "generated/hand_written_runtime/catalogue.h"
 
 namespace catalogue {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/arguments_record.h"
-#include "cli/parser.h"
+#include "src/catalogue/arguments_record.h"
+#include "src/cli/parser.h"
 
 namespace catalogue {
 

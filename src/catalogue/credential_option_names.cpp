@@ -1,10 +1,10 @@
-#include "catalogue/credential_option_names.h"
+#include "src/catalogue/credential_option_names.h"
 
 #include <algorithm>
 
-#include "catalogue/model_parameter.h"
-#include "catalogue/type_text.h"
-#include "log/credential_names.h"
+#include "src/catalogue/model_parameter.h"
+#include "src/catalogue/type_text.h"
+#include "src/log/credential_names.h"
 
 namespace catalogue {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_maps.h"
+#include "src/catalogue/catalogue_maps.h"
 
 namespace catalogue {
 

@@ -1,10 +1,10 @@
-#include "catalogue/docstring_parser.h"
+#include "src/catalogue/docstring_parser.h"
 
 #include <algorithm>
 
-#include "html/trim.h"
-#include "html/unescape.h"
-#include "regex/regex.h"
+#include "src/html/trim.h"
+#include "src/html/unescape.h"
+#include "src/regex/regex.h"
 
 namespace catalogue {
 

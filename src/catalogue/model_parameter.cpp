@@ -1,11 +1,11 @@
-#include "catalogue/model_parameter.h"
+#include "src/catalogue/model_parameter.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "catalogue/docstring_parser.h"
-#include "catalogue/type_text.h"
-#include "log/log_file.h"
+#include "src/catalogue/docstring_parser.h"
+#include "src/catalogue/type_text.h"
+#include "src/log/log_file.h"
 
 namespace catalogue {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/argument.h"
-#include "catalogue/catalogue_maps.h"
-#include "cli/option_definition.h"
-#include "generated/runtime/model.h"
+#include "src/catalogue/argument.h"
+#include "src/catalogue/catalogue_maps.h"
+#include "src/cli/option_spec.h"
+#include "generated/hand_written_runtime/model.h"
 
 namespace catalogue {
 

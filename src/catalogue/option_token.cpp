@@ -1,4 +1,4 @@
-#include "catalogue/option_token.h"
+#include "src/catalogue/option_token.h"
 
 namespace catalogue {
 

@@ -1,4 +1,4 @@
-#include "catalogue/type_text.h"
+#include "src/catalogue/type_text.h"
 
 namespace catalogue {
 

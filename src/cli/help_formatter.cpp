@@ -1,12 +1,12 @@
-#include "cli/help_formatter.h"
+#include "src/cli/help_formatter.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "cli/text_wrap.h"
-#include "cli/unicode_text.h"
-#include "cli/usage_text.h"
-#include "cli/value_text.h"
+#include "src/cli/text_wrap.h"
+#include "src/cli/unicode_text.h"
+#include "src/cli/usage_text.h"
+#include "src/cli/value_text.h"
 
 namespace cli {
 

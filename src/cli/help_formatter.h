@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/help_placeholders.h"
-#include "cli/parser.h"
+#include "src/cli/help_placeholders.h"
+#include "src/cli/parser.h"
 
 namespace cli {
 

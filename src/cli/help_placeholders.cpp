@@ -1,4 +1,4 @@
-#include "cli/help_placeholders.h"
+#include "src/cli/help_placeholders.h"
 
 
 namespace cli {

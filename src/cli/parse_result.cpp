@@ -1,4 +1,4 @@
-#include "cli/parse_result.h"
+#include "src/cli/parse_result.h"
 
 namespace cli {
 

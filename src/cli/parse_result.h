@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/option_definition.h"
+#include "src/cli/option_spec.h"
 
 namespace cli {
 

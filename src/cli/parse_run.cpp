@@ -1,10 +1,10 @@
-#include "cli/parse_run.h"
+#include "src/cli/parse_run.h"
 
-#include "cli/help_formatter.h"
-#include "cli/terminal_width.h"
-#include "cli/value_text.h"
-#include "cli/word_shape.h"
-#include "text/utf8.h"
+#include "src/cli/help_formatter.h"
+#include "src/cli/terminal_width.h"
+#include "src/cli/value_text.h"
+#include "src/cli/word_shape.h"
+#include "src/text/utf8.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "cli/parser.h"
+#include "src/cli/parser.h"
 
 #include <stdexcept>
 
-#include "cli/word_shape.h"
+#include "src/cli/word_shape.h"
 
 namespace cli {
 

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cli/option_definition.h"
-#include "cli/parse_result.h"
+#include "src/cli/option_spec.h"
+#include "src/cli/parse_result.h"
 
 namespace cli {
 

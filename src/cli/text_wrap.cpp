@@ -1,8 +1,8 @@
-#include "cli/text_wrap.h"
+#include "src/cli/text_wrap.h"
 
 #include <algorithm>
 
-#include "cli/unicode_text.h"
+#include "src/cli/unicode_text.h"
 
 namespace cli::text {
 

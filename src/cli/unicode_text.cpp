@@ -1,4 +1,4 @@
-#include "cli/unicode_text.h"
+#include "src/cli/unicode_text.h"
 
 namespace cli::text {
 

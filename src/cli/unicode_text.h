@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/code_point_class.h"
-#include "text/utf8.h"
+#include "src/text/code_point_class.h"
+#include "src/text/utf8.h"
 
 namespace cli::text {
 

@@ -1,6 +1,6 @@
-#include "cli/usage_text.h"
+#include "src/cli/usage_text.h"
 
-#include "cli/unicode_text.h"
+#include "src/cli/unicode_text.h"
 
 namespace cli::usage_text {
 

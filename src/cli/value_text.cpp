@@ -1,6 +1,6 @@
-#include "cli/value_text.h"
+#include "src/cli/value_text.h"
 
-#include "text/repr.h"
+#include "src/text/repr.h"
 
 namespace cli {
 

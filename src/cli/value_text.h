@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/option_definition.h"
+#include "src/cli/option_spec.h"
 
 namespace cli {
 

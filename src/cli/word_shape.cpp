@@ -1,4 +1,4 @@
-#include "cli/word_shape.h"
+#include "src/cli/word_shape.h"
 
 namespace cli {
 

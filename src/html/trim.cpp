@@ -1,7 +1,7 @@
-#include "html/trim.h"
+#include "src/html/trim.h"
 
-#include "text/code_point_class.h"
-#include "text/utf8.h"
+#include "src/text/code_point_class.h"
+#include "src/text/utf8.h"
 
 namespace html {
 

@@ -1,10 +1,10 @@
-#include "html/unescape.h"
+#include "src/html/unescape.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "html/entity_table.h"
-#include "text/utf8.h"
+#include "src/html/entity_table.h"
+#include "src/text/utf8.h"
 
 namespace html {
 

@@ -1,7 +1,7 @@
 #include <array>
 
-#include "ini/document.h"
-#include "ini/unicode_text.h"
+#include "src/ini/document.h"
+#include "src/ini/unicode_text.h"
 
 namespace ini {
 

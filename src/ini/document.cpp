@@ -1,7 +1,7 @@
-#include "ini/document.h"
+#include "src/ini/document.h"
 
-#include "ini/interpolation.h"
-#include "ini/unicode_text.h"
+#include "src/ini/interpolation.h"
+#include "src/ini/unicode_text.h"
 
 namespace ini {
 namespace {

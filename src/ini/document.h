@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "ini/errors.h"
-#include "ini/interpolation.h"
-#include "ini/secret_text.h"
+#include "src/ini/errors.h"
+#include "src/ini/interpolation.h"
+#include "src/ini/secret_text.h"
 
 namespace ini {
 

@@ -3,9 +3,9 @@
 #include <set>
 #include <vector>
 
-#include "ini/document.h"
-#include "ini/secret_text.h"
-#include "ini/unicode_text.h"
+#include "src/ini/document.h"
+#include "src/ini/secret_text.h"
+#include "src/ini/unicode_text.h"
 
 namespace ini {
 namespace {

@@ -1,7 +1,7 @@
-#include "ini/interpolation.h"
+#include "src/ini/interpolation.h"
 
-#include "ini/errors.h"
-#include "ini/unicode_text.h"
+#include "src/ini/errors.h"
+#include "src/ini/unicode_text.h"
 
 namespace ini {
 namespace {

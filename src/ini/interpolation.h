@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ini/secret_text.h"
+#include "src/ini/secret_text.h"
 
 namespace ini {
 

@@ -1,6 +1,6 @@
-#include "ini/secret_text.h"
+#include "src/ini/secret_text.h"
 
-#include "ini/unicode_text.h"
+#include "src/ini/unicode_text.h"
 
 namespace ini {
 namespace {

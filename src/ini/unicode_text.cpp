@@ -1,9 +1,9 @@
-#include "ini/unicode_text.h"
+#include "src/ini/unicode_text.h"
 
-#include "ini/errors.h"
-#include "text/code_point_class.h"
-#include "text/repr.h"
-#include "text/utf8.h"
+#include "src/ini/errors.h"
+#include "src/text/code_point_class.h"
+#include "src/text/repr.h"
+#include "src/text/utf8.h"
 
 namespace ini::text {
 

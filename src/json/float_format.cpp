@@ -1,4 +1,4 @@
-#include "json/float_format.h"
+#include "src/json/float_format.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "json/reader.h"
+#include "src/json/reader.h"
 
 #include <charconv>
 #include <string>
 #include <unordered_map>
 
-#include "json/utf8.h"
-#include "text/utf8.h"
+#include "src/json/utf8.h"
+#include "src/text/utf8.h"
 
 namespace json {
 

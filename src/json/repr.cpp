@@ -1,7 +1,7 @@
-#include "json/repr.h"
+#include "src/json/repr.h"
 
-#include "json/float_format.h"
-#include "text/repr.h"
+#include "src/json/float_format.h"
+#include "src/text/repr.h"
 
 namespace json {
 

@@ -1,6 +1,6 @@
-#include "json/utf8.h"
+#include "src/json/utf8.h"
 
-#include "common/failures.h"
+#include "src/common/failures.h"
 
 namespace utf8 {
 

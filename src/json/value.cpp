@@ -1,9 +1,9 @@
-#include "json/value.h"
+#include "src/json/value.h"
 
 #include <limits>
 #include <stdexcept>
 
-#include "common/failures.h"
+#include "src/common/failures.h"
 
 namespace json {
 

@@ -1,12 +1,12 @@
-#include "json/writer.h"
+#include "src/json/writer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "common/failures.h"
-#include "json/float_format.h"
-#include "text/utf8.h"
+#include "src/common/failures.h"
+#include "src/json/float_format.h"
+#include "src/text/utf8.h"
 
 namespace json {
 

@@ -3,7 +3,7 @@
 // depth, four spaces of indentation per level, pure ASCII output.
 #include <string>
 
-#include "json/value.h"
+#include "src/json/value.h"
 
 namespace json {
 

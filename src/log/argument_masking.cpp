@@ -1,12 +1,12 @@
-#include "log/argument_masking.h"
+#include "src/log/argument_masking.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "cli/word_shape.h"
-#include "json/repr.h"
-#include "log/credential_names.h"
-#include "log/url_masking.h"
+#include "src/cli/word_shape.h"
+#include "src/json/repr.h"
+#include "src/log/credential_names.h"
+#include "src/log/url_masking.h"
 
 namespace masking {
 namespace {

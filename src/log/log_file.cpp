@@ -1,4 +1,4 @@
-#include "log/log_file.h"
+#include "src/log/log_file.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -10,7 +10,7 @@
 #include <ctime>
 #include <sys/time.h>
 
-#include "common/failures.h"
+#include "src/common/failures.h"
 
 namespace logging {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "common/program_files.h"
+#include "src/common/program_files.h"
 
 namespace logging {
 

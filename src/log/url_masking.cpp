@@ -1,6 +1,6 @@
-#include "log/url_masking.h"
+#include "src/log/url_masking.h"
 
-#include "log/credential_names.h"
+#include "src/log/credential_names.h"
 
 namespace masking {
 namespace {

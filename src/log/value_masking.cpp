@@ -1,10 +1,10 @@
-#include "log/value_masking.h"
+#include "src/log/value_masking.h"
 
-#include "json/reader.h"
-#include "json/repr.h"
-#include "json/utf8.h"
-#include "log/credential_names.h"
-#include "log/url_masking.h"
+#include "src/json/reader.h"
+#include "src/json/repr.h"
+#include "src/json/utf8.h"
+#include "src/log/credential_names.h"
+#include "src/log/url_masking.h"
 
 namespace masking {
 

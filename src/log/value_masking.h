@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "json/value.h"
+#include "src/json/value.h"
 
 namespace masking {
 

@@ -1,4 +1,4 @@
-#include "request/attachment_file.h"
+#include "src/request/attachment_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "common/program_files.h"
-#include "request/header_text.h"
+#include "src/common/program_files.h"
+#include "src/request/header_text.h"
 
 namespace request {
 

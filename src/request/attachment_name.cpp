@@ -1,8 +1,8 @@
-#include "request/attachment_name.h"
+#include "src/request/attachment_name.h"
 
 #include <array>
 
-#include "common/program_files.h"
+#include "src/common/program_files.h"
 
 namespace request {
 

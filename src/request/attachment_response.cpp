@@ -1,14 +1,14 @@
-#include "request/attachment_response.h"
+#include "src/request/attachment_response.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
-#include "catalogue/catalogue_constants.h"
-#include "log/log_file.h"
-#include "request/attachment_saver.h"
-#include "request/header_text.h"
-#include "request/request_constants.h"
+#include "src/catalogue/catalogue_constants.h"
+#include "src/log/log_file.h"
+#include "src/request/attachment_saver.h"
+#include "src/request/header_text.h"
+#include "src/request/request_constants.h"
 
 namespace request {
 

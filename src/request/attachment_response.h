@@ -5,9 +5,9 @@
 #include <string_view>
 #include <variant>
 
-#include "generated/runtime/response_headers.h"
-#include "json/value.h"
-#include "request/outcome_record.h"
+#include "generated/hand_written_runtime/response_headers.h"
+#include "src/json/value.h"
+#include "src/request/outcome_record.h"
 
 namespace request {
 

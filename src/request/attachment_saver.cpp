@@ -1,10 +1,10 @@
-#include "request/attachment_saver.h"
+#include "src/request/attachment_saver.h"
 
-#include "log/log_file.h"
-#include "log/value_masking.h"
-#include "regex/regex.h"
-#include "request/attachment_file.h"
-#include "request/attachment_name.h"
+#include "src/log/log_file.h"
+#include "src/log/value_masking.h"
+#include "src/regex/regex.h"
+#include "src/request/attachment_file.h"
+#include "src/request/attachment_name.h"
 
 namespace request {
 

@@ -1,7 +1,7 @@
-#include "request/header_text.h"
+#include "src/request/header_text.h"
 
-#include "json/utf8.h"
-#include "text/utf8.h"
+#include "src/json/utf8.h"
+#include "src/text/utf8.h"
 
 namespace request {
 

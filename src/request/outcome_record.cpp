@@ -1,9 +1,9 @@
-#include "request/outcome_record.h"
+#include "src/request/outcome_record.h"
 
-#include "common/failures.h"
-#include "generated/runtime/api_exception.h"
-#include "json/utf8.h"
-#include "log/log_file.h"
+#include "src/common/failures.h"
+#include "generated/hand_written_runtime/api_exception.h"
+#include "src/json/utf8.h"
+#include "src/log/log_file.h"
 
 namespace outcome {
 

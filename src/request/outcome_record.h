@@ -7,8 +7,8 @@
 #include <string_view>
 #include <variant>
 
-#include "catalogue/catalogue_constants.h"
-#include "json/json.h"
+#include "src/catalogue/catalogue_constants.h"
+#include "src/json/json.h"
 
 namespace vellox {
 class InvalidValueError;

@@ -1,10 +1,10 @@
-#include "request/parameter_values.h"
+#include "src/request/parameter_values.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "json/repr.h"
-#include "log/value_masking.h"
+#include "src/json/repr.h"
+#include "src/log/value_masking.h"
 
 namespace request {
 

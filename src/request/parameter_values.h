@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/option_definition.h"
-#include "generated/runtime/service.h"
-#include "json/value.h"
+#include "src/cli/option_spec.h"
+#include "generated/hand_written_runtime/service.h"
+#include "src/json/value.h"
 
 namespace request {
 

@@ -1,12 +1,12 @@
-#include "request/request_timeout.h"
+#include "src/request/request_timeout.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "common/failures.h"
-#include "request/header_text.h"
+#include "src/common/failures.h"
+#include "src/request/header_text.h"
 
 namespace request {
 

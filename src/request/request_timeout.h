@@ -1,7 +1,7 @@
 #pragma once
 // The request time-out of the command line: the number 60 when not given, else the text
 // typed (or taken from the configuration file), turned into seconds.
-#include "cli/option_definition.h"
+#include "src/cli/option_spec.h"
 
 namespace request {
 

@@ -1,4 +1,4 @@
-#include "request/template_fill.h"
+#include "src/request/template_fill.h"
 
 namespace request {
 

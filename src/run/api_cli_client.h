@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/arguments_record.h"
-#include "catalogue/catalogue_builder.h"
-#include "catalogue/catalogue_maps.h"
-#include "catalogue/docstring_parser.h"
-#include "generated/runtime/descriptors.h"
-#include "request/outcome_record.h"
-#include "run/invoker.h"
-#include "run/parsers_manager.h"
+#include "src/catalogue/arguments_record.h"
+#include "src/catalogue/catalogue_builder.h"
+#include "src/catalogue/catalogue_maps.h"
+#include "src/catalogue/docstring_parser.h"
+#include "generated/hand_written_runtime/descriptors.h"
+#include "src/request/outcome_record.h"
+#include "src/run/command_invoker.h"
+#include "src/run/parsers_manager.h"
 
 namespace run {
 

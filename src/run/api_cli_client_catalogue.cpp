@@ -1,9 +1,9 @@
 // Building the command set: every operation of every service becomes a command.
 #include <optional>
 
-#include "catalogue/catalogue_builder.h"
-#include "log/log_file.h"
-#include "run/api_cli_client.h"
+#include "src/catalogue/catalogue_builder.h"
+#include "src/log/log_file.h"
+#include "src/run/api_cli_client.h"
 
 namespace run {
 

@@ -2,10 +2,10 @@
 #include <memory>
 #include <utility>
 
-#include "catalogue/arguments_record.h"
-#include "request/attachment_response.h"
-#include "request/request_invoker.h"
-#include "run/api_cli_client.h"
+#include "src/catalogue/arguments_record.h"
+#include "src/request/attachment_response.h"
+#include "src/request/invoke_operation.h"
+#include "src/run/api_cli_client.h"
 
 namespace run {
 

@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "catalogue/colors.h"
-#include "common/failures.h"
-#include "generated/runtime/api_exception.h"
-#include "log/log_file.h"
-#include "run/api_cli_client.h"
-#include "run/exit_status.h"
-#include "run/outcome_rendering.h"
+#include "src/catalogue/colors.h"
+#include "src/common/failures.h"
+#include "generated/hand_written_runtime/api_exception.h"
+#include "src/log/log_file.h"
+#include "src/run/api_cli_client.h"
+#include "src/run/exit_status.h"
+#include "src/run/outcome_rendering.h"
 
 namespace run {
 

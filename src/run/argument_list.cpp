@@ -1,4 +1,4 @@
-#include "run/argument_list.h"
+#include "src/run/argument_list.h"
 
 namespace run {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/option_token.h"
+#include "src/catalogue/option_token.h"
 
 namespace run {
 

@@ -1,4 +1,4 @@
-#include "run/configuration.h"
+#include "src/run/configuration.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,12 +9,12 @@
 #include <cstring>
 #include <system_error>
 
-#include "catalogue/colors.h"
-#include "common/failures.h"
-#include "ini/errors.h"
-#include "log/credential_names.h"
-#include "run/argument_list.h"
-#include "run/constants.h"
+#include "src/catalogue/colors.h"
+#include "src/common/failures.h"
+#include "src/ini/errors.h"
+#include "src/log/credential_names.h"
+#include "src/run/argument_list.h"
+#include "src/run/constants.h"
 
 namespace run {
 namespace {

@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "common/program_files.h"
-#include "ini/document.h"
-#include "log/log_file.h"
-#include "run/constants.h"
+#include "src/common/program_files.h"
+#include "src/ini/document.h"
+#include "src/log/log_file.h"
+#include "src/run/constants.h"
 
 namespace run {
 

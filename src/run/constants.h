@@ -2,7 +2,7 @@
 // Names and texts of the command-line frame.
 #include <string_view>
 
-#include "common/program_files.h"
+#include "src/common/program_files.h"
 
 namespace run {
 

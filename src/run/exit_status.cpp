@@ -1,4 +1,4 @@
-#include "run/exit_status.h"
+#include "src/run/exit_status.h"
 
 namespace run {
 

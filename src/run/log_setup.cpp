@@ -1,8 +1,8 @@
-#include "run/log_setup.h"
+#include "src/run/log_setup.h"
 
 #include <string>
 
-#include "log/log_file.h"
+#include "src/log/log_file.h"
 
 namespace run {
 

@@ -1,10 +1,10 @@
-#include "run/outcome_rendering.h"
+#include "src/run/outcome_rendering.h"
 
 #include <optional>
 
-#include "json/json.h"
-#include "log/url_masking.h"
-#include "log/value_masking.h"
+#include "src/json/json.h"
+#include "src/log/url_masking.h"
+#include "src/log/value_masking.h"
 
 namespace outcome {
 

@@ -3,7 +3,7 @@
 // forms for the fallback and the log.
 #include <string>
 
-#include "request/outcome_record.h"
+#include "src/request/outcome_record.h"
 
 namespace outcome {
 

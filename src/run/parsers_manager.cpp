@@ -1,11 +1,11 @@
-#include "run/parsers_manager.h"
+#include "src/run/parsers_manager.h"
 
-#include "catalogue/arguments_record.h"
-#include "catalogue/colors.h"
-#include "catalogue/command_layout.h"
-#include "generated/runtime/catalogue.h"
-#include "run/argument_list.h"
-#include "run/constants.h"
+#include "src/catalogue/arguments_record.h"
+#include "src/catalogue/colors.h"
+#include "src/catalogue/command_layout.h"
+#include "generated/hand_written_runtime/catalogue.h"
+#include "src/run/argument_list.h"
+#include "src/run/constants.h"
 
 namespace run {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/parser.h"
-#include "run/invoker.h"
+#include "src/cli/parser.h"
+#include "src/run/command_invoker.h"
 
 namespace catalogue {
 struct ArgumentsRecord;

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <exception>
 
-#include "catalogue/credential_option_names.h"
-#include "log/argument_masking.h"
-#include "log/log_file.h"
-#include "run/api_cli_client.h"
-#include "run/argument_list.h"
-#include "run/configuration.h"
-#include "run/constants.h"
-#include "run/log_setup.h"
+#include "src/catalogue/credential_option_names.h"
+#include "src/log/argument_masking.h"
+#include "src/log/log_file.h"
+#include "src/run/api_cli_client.h"
+#include "src/run/argument_list.h"
+#include "src/run/configuration.h"
+#include "src/run/constants.h"
+#include "src/run/log_setup.h"
 
 int main(int argc, char** argv) {
   // A file-size limit makes a write fail with EFBIG instead of killing the process.

@@ -1,10 +1,10 @@
-#include "text/code_point_class.h"
+#include "src/text/code_point_class.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 
-#include "text/utf8.h"
+#include "src/text/utf8.h"
 
 namespace vellox::text {
 
@@ -31,7 +31,7 @@ struct LowerRun {
   std::int32_t delta;
 };
 
-#include "text/code_point_tables.inc"
+#include "src/text/code_point_tables.inc"
 
 bool has(char32_t c, std::uint8_t bit) {
   if (c > 0x10FFFF) return false;

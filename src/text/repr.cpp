@@ -1,6 +1,6 @@
-#include "text/repr.h"
+#include "src/text/repr.h"
 
-#include "text/code_point_class.h"
+#include "src/text/code_point_class.h"
 
 namespace vellox::text {
 

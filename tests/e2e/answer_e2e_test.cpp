@@ -1,6 +1,6 @@
 // Answers that are not files: rendering, content types, failures, connection settings,
 // parameters and the log.
-#include "e2e_fixture.h"
+#include "tests/e2e/e2e_fixture.h"
 
 namespace vellox::e2e {
 namespace {

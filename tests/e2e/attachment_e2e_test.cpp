@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "e2e_fixture.h"
+#include "tests/e2e/e2e_fixture.h"
 
 namespace vellox::e2e {
 namespace {

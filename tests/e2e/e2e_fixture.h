@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "generated/runtime/catalogue.h"
-#include "json/json.h"
-#include "program_run.h"
-#include "support/https_test_server.h"
+#include "generated/hand_written_runtime/catalogue.h"
+#include "src/json/json.h"
+#include "tests/e2e/program_run.h"
+#include "tests/support/https_test_server.h"
 
 namespace vellox::e2e {
 

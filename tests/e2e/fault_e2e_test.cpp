@@ -1,6 +1,6 @@
 // Servers that misbehave: the run still ends in one record with a fitting status.
-#include "e2e_fixture.h"
-#include "raw_tls_server.h"
+#include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/raw_tls_server.h"
 
 namespace vellox::e2e {
 namespace {

@@ -1,7 +1,7 @@
 // What reaches the log and standard error when credentials take unusual shapes: values
 // that are not UTF-8, values that look like options, URL passwords, secret addresses and
 // answers kept as bytes.
-#include "e2e_fixture.h"
+#include "tests/e2e/e2e_fixture.h"
 
 namespace vellox::e2e {
 namespace {

@@ -1,9 +1,9 @@
 // How a run ends for a caller: an exit status that never reads as success for a failed
 // call, and a record on standard error that always reads as JSON when its response is a
 // text.
-#include "e2e_fixture.h"
-#include "raw_tls_server.h"
-#include "support/python_oracle.h"
+#include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/raw_tls_server.h"
+#include "tests/support/python_oracle.h"
 
 namespace vellox::e2e {
 namespace {

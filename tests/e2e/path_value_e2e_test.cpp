@@ -1,6 +1,6 @@
 // Path values address the resource they name: a value made only of dots is sent encoded,
 // never as a dot segment that the HTTP layer or the server would resolve away.
-#include "e2e_fixture.h"
+#include "tests/e2e/e2e_fixture.h"
 
 namespace vellox::e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "raw_tls_server.h"
+#include "tests/e2e/raw_tls_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,7 +11,7 @@
 
 #include <stdexcept>
 
-#include "support/self_signed_certificate.h"
+#include "tests/support/self_signed_certificate.h"
 
 namespace vellox::e2e {
 

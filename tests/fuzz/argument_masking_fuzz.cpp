@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/parser.h"
-#include "log/argument_masking.h"
-#include "log/credential_names.h"
+#include "src/cli/parser.h"
+#include "src/log/argument_masking.h"
+#include "src/log/credential_names.h"
 
 namespace {
 

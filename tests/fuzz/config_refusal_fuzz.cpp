@@ -25,11 +25,11 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/colors.h"
-#include "log/argument_masking.h"
-#include "log/log_file.h"
-#include "run/argument_list.h"
-#include "run/configuration.h"
+#include "src/catalogue/colors.h"
+#include "src/log/argument_masking.h"
+#include "src/log/log_file.h"
+#include "src/run/argument_list.h"
+#include "src/run/configuration.h"
 
 namespace {
 

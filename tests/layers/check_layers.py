@@ -2,7 +2,7 @@
 """Fails when a source file includes a header of a higher layer.
 
 The layers, lowest first; a file may include headers of its own folder and of lower
-layers only. Tests, the demo server, codegen and the benches sit beside the layers and may
+layers only, each named by its path from the project root ("src/json/value.h"). Tests, the demo server, codegen and the benches sit beside the layers and may
 use any of them, so folders named tests, tools or fixtures are not checked.
 
 Usage: check_layers.py ROOT   (ROOT holds src/ and generated/)
@@ -14,7 +14,7 @@ import sys
 LAYERS = [
     ["common"],
     ["text"],
-    ["json", "ini", "cli", "html", "regex", "tls"],
+    ["json", "ini", "cli", "html", "regex"],
     ["log"],
     ["generated"],
     ["catalogue"],
@@ -27,14 +27,20 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
+# Every quoted include is a path from the project root, whose first folder is one of these.
+TOP_FOLDERS = {"src", "generated", "codegen", "demo", "tests", "bench"}
+
+
 def folder_of_include(path):
-    """The layer folder an include names ("run/x.h" -> "run"), or None for a bare name."""
-    first = path.split("/", 1)[0]
-    if "/" not in path:
+    """The layer folder an include names ("src/run/x.h" -> "run", "generated/x/y.h" ->
+    "generated", "demo/x.h" -> "demo"), or None when the path does not start at the project
+    root."""
+    parts = path.split("/")
+    if len(parts) < 2 or parts[0] not in TOP_FOLDERS:
         return None
-    if first == "src":
-        return path.split("/")[1]
-    return first
+    if parts[0] == "src":
+        return parts[1] if len(parts) > 2 else None
+    return parts[0]
 
 
 def checked_files(root):
@@ -67,7 +73,11 @@ def main(argv):
                 if not match:
                     continue
                 target = folder_of_include(match.group(1))
-                if target is None or target == folder:
+                if target is None:
+                    problems.append(f"{os.path.relpath(path, root)}:{number}: includes "
+                                    f"{match.group(1)}, which is not a path from the project root")
+                    continue
+                if target == folder:
                     continue
                 if target not in RANK:
                     problems.append(f"{os.path.relpath(path, root)}:{number}: includes "

@@ -1,10 +1,10 @@
-#include "https_test_server.h"
+#include "tests/support/https_test_server.h"
 
 #include <httplib.h>
 
 #include <stdexcept>
 
-#include "self_signed_certificate.h"
+#include "tests/support/self_signed_certificate.h"
 
 namespace vellox::test {
 namespace {

@@ -1,8 +1,8 @@
-#include "support/python_oracle.h"
+#include "tests/support/python_oracle.h"
 
 #include <stdexcept>
 
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace vellox::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A throw-away TLS identity for test servers: the same self-signed identity the demo
 // server makes for itself.
-#include "tls/self_signed_identity.h"
+#include "demo/tls/self_signed_identity.h"
 
 namespace vellox::test {
 

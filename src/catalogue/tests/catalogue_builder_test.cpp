@@ -2,13 +2,13 @@
 
 #include <sstream>
 
-#include "catalogue/catalogue_maps.h"
-#include "catalogue/credential_option_names.h"
-#include "fixture_models.h"
-#include "generated/runtime/catalogue.h"
-#include "log_capture.h"
-#include "run/api_cli_client.h"
-#include "log/credential_names.h"
+#include "src/catalogue/catalogue_maps.h"
+#include "src/catalogue/credential_option_names.h"
+#include "src/catalogue/tests/fixture_models.h"
+#include "generated/hand_written_runtime/catalogue.h"
+#include "src/catalogue/tests/log_capture.h"
+#include "src/run/api_cli_client.h"
+#include "src/log/credential_names.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "catalogue/arguments_record.h"
-#include "catalogue/colors.h"
-#include "generated/runtime/catalogue.h"
-#include "run/api_cli_client.h"
-#include "run/parsers_manager.h"
+#include "src/catalogue/arguments_record.h"
+#include "src/catalogue/colors.h"
+#include "generated/hand_written_runtime/catalogue.h"
+#include "src/run/api_cli_client.h"
+#include "src/run/parsers_manager.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/docstring_parser.h"
-#include "support/python_oracle.h"
+#include "src/catalogue/docstring_parser.h"
+#include "tests/support/python_oracle.h"
 
 namespace catalogue {
 namespace {

@@ -1,4 +1,4 @@
-#include "catalogue/docstring_parser.h"
+#include "src/catalogue/docstring_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue_maps.h"
-#include "generated/runtime/descriptors.h"
+#include "src/catalogue/catalogue_maps.h"
+#include "generated/hand_written_runtime/descriptors.h"
 
 namespace fixture {
 namespace {

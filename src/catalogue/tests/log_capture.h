@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "log/log_file.h"
+#include "src/log/log_file.h"
 
 namespace fixture {
 

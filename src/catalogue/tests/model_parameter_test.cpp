@@ -1,14 +1,14 @@
-#include "catalogue/model_parameter.h"
+#include "src/catalogue/model_parameter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "catalogue/type_text.h"
-#include "common/failures.h"
-#include "fixture_models.h"
-#include "json/writer.h"
-#include "log_capture.h"
+#include "src/catalogue/type_text.h"
+#include "src/common/failures.h"
+#include "src/catalogue/tests/fixture_models.h"
+#include "src/json/writer.h"
+#include "src/catalogue/tests/log_capture.h"
 
 namespace {
 

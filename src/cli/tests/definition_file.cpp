@@ -1,4 +1,4 @@
-#include "definition_file.h"
+#include "src/cli/tests/definition_file.h"
 
 #include <fstream>
 #include <stdexcept>

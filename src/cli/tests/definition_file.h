@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/parser.h"
+#include "src/cli/parser.h"
 
 namespace cli::testing {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/parser.h"
-#include "cli/value_text.h"
-#include "definition_file.h"
-#include "support/python_oracle.h"
+#include "src/cli/parser.h"
+#include "src/cli/value_text.h"
+#include "src/cli/tests/definition_file.h"
+#include "tests/support/python_oracle.h"
 
 namespace cli {
 namespace {

@@ -1,6 +1,6 @@
 // Direct tests of the parser's interface: what building refuses, what the parse result
 // holds, and how parse_or_exit ends the process.
-#include "cli/parser.h"
+#include "src/cli/parser.h"
 
 #include <gtest/gtest.h>
 

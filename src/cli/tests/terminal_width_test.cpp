@@ -1,4 +1,4 @@
-#include "cli/terminal_width.h"
+#include "src/cli/terminal_width.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

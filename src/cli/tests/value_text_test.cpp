@@ -1,4 +1,4 @@
-#include "cli/value_text.h"
+#include "src/cli/value_text.h"
 
 #include <gtest/gtest.h>
 

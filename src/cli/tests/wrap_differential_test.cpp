@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/text_wrap.h"
-#include "support/python_oracle.h"
+#include "src/cli/text_wrap.h"
+#include "tests/support/python_oracle.h"
 
 namespace cli {
 namespace {

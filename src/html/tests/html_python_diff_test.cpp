@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "html/entity_table.h"
-#include "html/trim.h"
-#include "html/unescape.h"
-#include "text/utf8.h"
-#include "support/python_oracle.h"
+#include "src/html/entity_table.h"
+#include "src/html/trim.h"
+#include "src/html/unescape.h"
+#include "src/text/utf8.h"
+#include "tests/support/python_oracle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "html/trim.h"
+#include "src/html/trim.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "html/unescape.h"
+#include "src/html/unescape.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ini/document.h"
-#include "support/python_oracle.h"
+#include "src/ini/document.h"
+#include "tests/support/python_oracle.h"
 
 namespace {
 

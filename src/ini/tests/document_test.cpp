@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ini/document.h"
+#include "src/ini/document.h"
 
 namespace {
 

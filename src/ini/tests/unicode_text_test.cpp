@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ini/errors.h"
-#include "ini/unicode_text.h"
-#include "support/python_oracle.h"
+#include "src/ini/errors.h"
+#include "src/ini/unicode_text.h"
+#include "tests/support/python_oracle.h"
 
 namespace {
 

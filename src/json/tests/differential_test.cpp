@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "common/failures.h"
-#include "json/json.h"
-#include "json/utf8.h"
-#include "support/python_oracle.h"
+#include "src/common/failures.h"
+#include "src/json/json.h"
+#include "src/json/utf8.h"
+#include "tests/support/python_oracle.h"
 
 namespace {
 

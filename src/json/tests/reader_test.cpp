@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "json/json.h"
+#include "src/json/json.h"
 
 namespace {
 

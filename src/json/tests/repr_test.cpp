@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "json/json.h"
+#include "src/json/json.h"
 
 namespace {
 

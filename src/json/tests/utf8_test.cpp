@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/failures.h"
-#include "json/utf8.h"
+#include "src/common/failures.h"
+#include "src/json/utf8.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "common/failures.h"
-#include "json/json.h"
+#include "src/common/failures.h"
+#include "src/json/json.h"
 
 namespace {
 

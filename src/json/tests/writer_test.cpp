@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "common/failures.h"
-#include "json/json.h"
+#include "src/common/failures.h"
+#include "src/json/json.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "log/argument_masking.h"
+#include "src/log/argument_masking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "log/credential_names.h"
+#include "src/log/credential_names.h"
 
 #include <gtest/gtest.h>
 

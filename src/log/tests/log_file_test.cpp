@@ -1,4 +1,4 @@
-#include "log/log_file.h"
+#include "src/log/log_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/failures.h"
+#include "src/common/failures.h"
 
 namespace fs = std::filesystem;
 

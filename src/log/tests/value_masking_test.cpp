@@ -1,10 +1,10 @@
-#include "log/value_masking.h"
+#include "src/log/value_masking.h"
 
 #include <gtest/gtest.h>
 
-#include "json/reader.h"
-#include "json/repr.h"
-#include "log/url_masking.h"
+#include "src/json/reader.h"
+#include "src/json/repr.h"
+#include "src/log/url_masking.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "regex/regex.h"
-#include "text/utf8.h"
-#include "support/python_oracle.h"
+#include "src/regex/regex.h"
+#include "src/text/utf8.h"
+#include "tests/support/python_oracle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "regex/regex.h"
+#include "src/regex/regex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "request/attachment_saver.h"
+#include "src/request/attachment_saver.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,9 +12,9 @@
 #include <fstream>
 #include <memory>
 
-#include "log/log_file.h"
-#include "request/attachment_response.h"
-#include "scratch_directory.h"
+#include "src/log/log_file.h"
+#include "src/request/attachment_response.h"
+#include "src/request/tests/scratch_directory.h"
 
 namespace {
 

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_constants.h"
-#include "catalogue/catalogue_maps.h"
-#include "catalogue/credential_option_names.h"
-#include "catalogue/model_parameter.h"
-#include "common/failures.h"
-#include "generated/runtime/model.h"
-#include "generated/runtime/value_conversion.h"
-#include "json/json.h"
-#include "log/argument_masking.h"
-#include "log/credential_names.h"
-#include "request/outcome_record.h"
-#include "run/api_cli_client.h"
-#include "run/outcome_rendering.h"
+#include "src/catalogue/catalogue_constants.h"
+#include "src/catalogue/catalogue_maps.h"
+#include "src/catalogue/credential_option_names.h"
+#include "src/catalogue/model_parameter.h"
+#include "src/common/failures.h"
+#include "generated/hand_written_runtime/model.h"
+#include "generated/hand_written_runtime/value_conversion.h"
+#include "src/json/json.h"
+#include "src/log/argument_masking.h"
+#include "src/log/credential_names.h"
+#include "src/request/outcome_record.h"
+#include "src/run/api_cli_client.h"
+#include "src/run/outcome_rendering.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/colors.h"
-#include "catalogue/credential_option_names.h"
-#include "log/credential_names.h"
-#include "log/log_file.h"
-#include "run/argument_list.h"
-#include "run/configuration.h"
+#include "src/catalogue/colors.h"
+#include "src/catalogue/credential_option_names.h"
+#include "src/log/credential_names.h"
+#include "src/log/log_file.h"
+#include "src/run/argument_list.h"
+#include "src/run/configuration.h"
 
 namespace fs = std::filesystem;
 

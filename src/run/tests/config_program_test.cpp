@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/child_process.h"
-#include "support/https_test_server.h"
+#include "tests/support/child_process.h"
+#include "tests/support/https_test_server.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "run/configuration.h"
+#include "src/run/configuration.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "catalogue/colors.h"
-#include "log/argument_masking.h"
-#include "run/argument_list.h"
+#include "src/catalogue/colors.h"
+#include "src/log/argument_masking.h"
+#include "src/run/argument_list.h"
 
 namespace fs = std::filesystem;
 

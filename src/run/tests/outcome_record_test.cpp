@@ -1,10 +1,10 @@
-#include "request/outcome_record.h"
-#include "run/outcome_rendering.h"
+#include "src/request/outcome_record.h"
+#include "src/run/outcome_rendering.h"
 
 #include <gtest/gtest.h>
 
-#include "common/failures.h"
-#include "generated/runtime/api_exception.h"
+#include "src/common/failures.h"
+#include "generated/hand_written_runtime/api_exception.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "text/repr.h"
+#include "src/text/repr.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/python_oracle.h"
-#include "text/code_point_class.h"
-#include "text/repr.h"
-#include "text/utf8.h"
+#include "tests/support/python_oracle.h"
+#include "src/text/code_point_class.h"
+#include "src/text/repr.h"
+#include "src/text/utf8.h"
 
 namespace vellox::text {
 namespace {
