@@ -9,8 +9,8 @@ enum class ValueKind { string, integer, number, boolean, model };
 
 struct TypeRef {
   ValueKind kind = ValueKind::string;
-  int list_depth = 0;       // 0: one value, 1: list[...], 2: list[list[...]], ...
-  std::string model_name;   // schema name of the innermost model when kind is model
+  int list_depth = 0;      // 0: one value, 1: list[...], 2: list[list[...]], ...
+  std::string model_name;  // schema name of the innermost model when kind is model
 };
 
 struct Field {
@@ -36,7 +36,7 @@ enum class Location { path, query };
 struct Param {
   std::string name;
   Location location = Location::query;
-  TypeRef type;             // a scalar, or a list (depth 1) of scalars
+  TypeRef type;  // a scalar, or a list (depth 1) of scalars
   bool required = false;
   std::string description;
   std::vector<std::string> enum_values;
@@ -47,14 +47,14 @@ struct Response {
   int status = 0;
   std::string description;
   std::vector<std::string> media_types;
-  std::string model_name;   // schema name of the JSON answer model, or empty
+  std::string model_name;  // schema name of the JSON answer model, or empty
 };
 
 struct Operation {
   std::string operation_id;  // "policies_list"
   std::string tag;
-  std::string method;        // "GET"
-  std::string path;          // "/policies/{policy_id}/"
+  std::string method;  // "GET"
+  std::string path;    // "/policies/{policy_id}/"
   std::string summary;
   std::string description;
   std::vector<Param> params;  // path parameters first, then query parameters, schema order within each
@@ -62,13 +62,13 @@ struct Operation {
   bool body_required = false;
   std::vector<Response> responses;  // by status
   int success_status = 0;
-  std::string response_model;       // schema name, or empty
+  std::string response_model;  // schema name, or empty
   std::vector<std::string> produces;
 };
 
 struct Service {
-  std::string tag;           // "policies"
-  std::string class_name;    // "PoliciesApi"
+  std::string tag;         // "policies"
+  std::string class_name;  // "PoliciesApi"
   std::string description;
   std::vector<Operation> operations;  // sorted by operation name
 };

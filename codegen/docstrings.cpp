@@ -40,11 +40,21 @@ std::string class_name_of(const Api& api, const std::string& schema_name) {
 std::string swagger_type(const Api& api, const TypeRef& type) {
   std::string inner;
   switch (type.kind) {
-    case ValueKind::string: inner = "str"; break;
-    case ValueKind::integer: inner = "int"; break;
-    case ValueKind::number: inner = "float"; break;
-    case ValueKind::boolean: inner = "bool"; break;
-    case ValueKind::model: inner = class_name_of(api, type.model_name); break;
+    case ValueKind::string:
+      inner = "str";
+      break;
+    case ValueKind::integer:
+      inner = "int";
+      break;
+    case ValueKind::number:
+      inner = "float";
+      break;
+    case ValueKind::boolean:
+      inner = "bool";
+      break;
+    case ValueKind::model:
+      inner = class_name_of(api, type.model_name);
+      break;
   }
   for (int depth = 0; depth < type.list_depth; ++depth) inner = "list[" + inner + "]";
   return inner;
@@ -73,8 +83,8 @@ std::string operation_docstring(const Api& api, const Operation& operation) {
     if (operation.body_required) text += " (required)";
     text += "\n";
   }
-  text += ":return: " + (operation.response_model.empty() ? std::string("None")
-                                                           : class_name_of(api, operation.response_model));
+  text += ":return: " +
+          (operation.response_model.empty() ? std::string("None") : class_name_of(api, operation.response_model));
   return text;
 }
 

@@ -5,10 +5,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "src/json/json.h"
 #include "codegen/schema_error.h"
 #include "codegen/schema_reader.h"
 #include "codegen/table_writer.h"
+#include "src/json/json.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -27,9 +27,7 @@ bool is_snake_case(std::string_view name) {
   return true;
 }
 
-std::string operation_name(std::string_view operation_id) {
-  return std::string(operation_id) + "_with_http_info";
-}
+std::string operation_name(std::string_view operation_id) { return std::string(operation_id) + "_with_http_info"; }
 
 std::string service_class_name(std::string_view tag) { return camel_case(tag) + "Api"; }
 

@@ -5,9 +5,15 @@
 namespace vellox::codegen {
 
 // The options every command has, whatever its operation.
-inline constexpr const char* FIXED_OPTION_NAMES[] = {"host",        "skip_ssl_verification", "request_timeout",
-                                                     "api_version", "media_type",            "access_token",
-                                                     "color",       "help",                  "c",
+inline constexpr const char* FIXED_OPTION_NAMES[] = {"host",
+                                                     "skip_ssl_verification",
+                                                     "request_timeout",
+                                                     "api_version",
+                                                     "media_type",
+                                                     "access_token",
+                                                     "color",
+                                                     "help",
+                                                     "c",
                                                      "h"};
 
 // Throws SchemaError when two options of the operation's command would share a name:

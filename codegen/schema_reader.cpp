@@ -4,10 +4,10 @@
 #include <map>
 #include <set>
 
-#include "src/json/json.h"
 #include "codegen/naming.h"
 #include "codegen/option_check.h"
 #include "codegen/schema_error.h"
+#include "src/json/json.h"
 
 namespace vellox::codegen {
 namespace {
@@ -17,8 +17,8 @@ constexpr std::string_view kJson = "application/json";
 
 // Keywords that would make a schema more than the plain typed values, lists and named
 // models the client knows.
-constexpr std::string_view kUnsupportedKeywords[] = {"allOf", "oneOf", "anyOf", "not", "additionalProperties",
-                                                     "properties", "patternProperties"};
+constexpr std::string_view kUnsupportedKeywords[] = {
+    "allOf", "oneOf", "anyOf", "not", "additionalProperties", "properties", "patternProperties"};
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -376,7 +376,8 @@ class Reader {
           throw SchemaError(param_place, "a path parameter must be required");
         }
         if ((param.name == "page" || param.name == "page_size") &&
-            (param.location != Location::query || param.type.kind != ValueKind::integer || param.type.list_depth != 0)) {
+            (param.location != Location::query || param.type.kind != ValueKind::integer ||
+             param.type.list_depth != 0)) {
           throw SchemaError(param_place, quoted(param.name) + " is reserved for the integer paging parameter");
         }
         if (param.location == Location::path) {
@@ -397,8 +398,8 @@ class Reader {
       const auto close = rest.find('}', open);
       if (close == std::string_view::npos) throw SchemaError(place, "the path has an unclosed '{'");
       const std::string name(rest.substr(open + 1, close - open - 1));
-      const bool declared = std::any_of(path_params.begin(), path_params.end(),
-                                        [&](const Param& p) { return p.name == name; });
+      const bool declared =
+          std::any_of(path_params.begin(), path_params.end(), [&](const Param& p) { return p.name == name; });
       if (!declared) throw SchemaError(place, "the path placeholder {" + name + "} has no path parameter");
       rest.remove_prefix(close + 1);
     }
@@ -438,8 +439,8 @@ class Reader {
     const json::Value& responses = object_at(member(schema, "responses", place), place + ".responses");
     for (const auto& [status_text, entry] : responses.as_object()) {
       const std::string response_place = place + ".responses." + status_text;
-      const bool numeric = status_text.size() == 3 &&
-                           std::all_of(status_text.begin(), status_text.end(), [](char c) { return c >= '0' && c <= '9'; });
+      const bool numeric = status_text.size() == 3 && std::all_of(status_text.begin(), status_text.end(),
+                                                                  [](char c) { return c >= '0' && c <= '9'; });
       if (!numeric) throw SchemaError(response_place, "a response is keyed by its three-digit status");
       object_at(entry, response_place);
       Response response;

@@ -15,11 +15,21 @@ std::string literal(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n\"\n    \""; break;
-      case '\t': out += "\\t"; break;
-      case '?': out += "\\?"; break;  // no trigraphs
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n\"\n    \"";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '?':
+        out += "\\?";
+        break;  // no trigraphs
       default:
         if (c < 0x20 || c >= 0x7F) {
           static constexpr char kOctal[] = "01234567";
@@ -38,11 +48,16 @@ std::string literal(const std::string& text) {
 
 const char* value_type(ValueKind kind) {
   switch (kind) {
-    case ValueKind::string: return "ValueType::string";
-    case ValueKind::integer: return "ValueType::integer";
-    case ValueKind::number: return "ValueType::number";
-    case ValueKind::boolean: return "ValueType::boolean";
-    case ValueKind::model: return "ValueType::model";
+    case ValueKind::string:
+      return "ValueType::string";
+    case ValueKind::integer:
+      return "ValueType::integer";
+    case ValueKind::number:
+      return "ValueType::number";
+    case ValueKind::boolean:
+      return "ValueType::boolean";
+    case ValueKind::model:
+      return "ValueType::model";
   }
   return "ValueType::string";
 }
@@ -201,8 +216,8 @@ class Writer {
             "] = {\n";
     for (std::size_t s = 0; s < api_.services.size(); ++s) {
       const Service& service = api_.services[s];
-      out_ += "    {" + literal(service.class_name) + ", " + literal(service.tag) + ", " + literal(service.description) +
-              ", " + operation_lists_[s] + "},\n";
+      out_ += "    {" + literal(service.class_name) + ", " + literal(service.tag) + ", " +
+              literal(service.description) + ", " + operation_lists_[s] + "},\n";
     }
     out_ += "};\n\n";
   }

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "generated/hand_written_runtime/catalogue.h"
 #include "demo/media_types.h"
 #include "demo/text_case.h"
+#include "generated/hand_written_runtime/catalogue.h"
 
 namespace vellox::demo {
 namespace {
@@ -40,8 +40,9 @@ NegotiatedMediaType negotiate_media_type(const DemoRequest& request, const Route
   const std::string version_text(api::API_VERSION);
   const auto accept = request.headers.find("accept");
   if (accept == request.headers.end()) {
-    return {{}, detail_reply(406, "The Accept header is missing; send \"application/json; version=" + version_text +
-                                      "\".")};
+    return {
+        {},
+        detail_reply(406, "The Accept header is missing; send \"application/json; version=" + version_text + "\".")};
   }
   const std::vector<std::string> offered = offered_media_types(route);
   std::string media_type;
@@ -69,8 +70,9 @@ NegotiatedMediaType negotiate_media_type(const DemoRequest& request, const Route
     }
   }
   if (media_type.empty()) {
-    return {{}, detail_reply(406, fault + "; this server speaks API version " + version_text +
-                                      ", e.g. \"application/json; version=" + version_text + "\".")};
+    return {{},
+            detail_reply(406, fault + "; this server speaks API version " + version_text +
+                                  ", e.g. \"application/json; version=" + version_text + "\".")};
   }
   return {media_type, std::nullopt};
 }

@@ -45,16 +45,20 @@ Route classify(const api::ServiceDesc& service, const api::OperationDesc& operat
     route.kind = OperationKind::support_archive;
     return route;
   }
-  if (method == "GET" && has_field(operation.response_model, "columns") && has_field(operation.response_model, "rows")) {
+  if (method == "GET" && has_field(operation.response_model, "columns") &&
+      has_field(operation.response_model, "rows")) {
     route.kind = OperationKind::report;
     route.action = segments.size() > 1 ? segments.back() : std::string();
     return route;
   }
   if (!route.id_param.empty()) {
     if (after_id.empty()) {
-      if (method == "GET") route.kind = OperationKind::read;
-      else if (method == "DELETE") route.kind = OperationKind::remove;
-      else route.kind = OperationKind::update;
+      if (method == "GET")
+        route.kind = OperationKind::read;
+      else if (method == "DELETE")
+        route.kind = OperationKind::remove;
+      else
+        route.kind = OperationKind::update;
     } else {
       route.action = after_id.back();
       route.kind = method == "GET" ? OperationKind::sub_list : OperationKind::item_action;

@@ -12,35 +12,35 @@
 namespace vellox::demo {
 
 enum class OperationKind {
-  token,            // the token service: issue, refresh or verify tokens
-  support_archive,  // a ZIP file of the server's logs
-  report,           // rows with columns: a CSV file or the same rows as JSON
-  list,             // the objects of a collection, a page at a time
-  create,           // a new object in a collection
-  read,             // one object
-  update,           // PUT or PATCH of one object
-  remove,           // DELETE of one object
-  sub_list,         // objects that belong to one object (a backup's snapshots)
-  item_action,      // POST to an action of one object (a policy's "run")
-  singleton_read,   // a settings page or a system status
-  singleton_update, // PUT or PATCH of a settings page
-  collection_action // POST to an action of a whole collection or settings page
+  token,             // the token service: issue, refresh or verify tokens
+  support_archive,   // a ZIP file of the server's logs
+  report,            // rows with columns: a CSV file or the same rows as JSON
+  list,              // the objects of a collection, a page at a time
+  create,            // a new object in a collection
+  read,              // one object
+  update,            // PUT or PATCH of one object
+  remove,            // DELETE of one object
+  sub_list,          // objects that belong to one object (a backup's snapshots)
+  item_action,       // POST to an action of one object (a policy's "run")
+  singleton_read,    // a settings page or a system status
+  singleton_update,  // PUT or PATCH of a settings page
+  collection_action  // POST to an action of a whole collection or settings page
 };
 
 struct Route {
   const api::ServiceDesc* service = nullptr;
   const api::OperationDesc* operation = nullptr;
   OperationKind kind = OperationKind::read;
-  std::string collection;   // the service's tag: "policies"
-  std::string id_param;     // the path parameter naming the object: "policy_id"; empty when none
-  std::string action;       // "run", "logs", "snapshots", "acknowledge_all"; empty for plain items
-  std::string singleton;    // "settings/cleanup", "system/info"; empty when not a page
+  std::string collection;  // the service's tag: "policies"
+  std::string id_param;    // the path parameter naming the object: "policy_id"; empty when none
+  std::string action;      // "run", "logs", "snapshots", "acknowledge_all"; empty for plain items
+  std::string singleton;   // "settings/cleanup", "system/info"; empty when not a page
 };
 
 struct RouteMatch {
   const Route* route = nullptr;
   std::map<std::string, std::string> path_values;  // path parameter name to its text
-  bool path_known = false;                          // some operation has this path
+  bool path_known = false;                         // some operation has this path
 };
 
 class RouteTable {

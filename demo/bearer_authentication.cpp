@@ -13,8 +13,9 @@ Authentication authenticate(const DemoRequest& request, const TokenRegistry& tok
   Authentication result;
   DemoReply refused;
   if (token.empty()) {
-    refused = detail_reply(401, "Authentication credentials were not given: send \"Authorization: Bearer "
-                                "<access token>\" with a token from token_create.");
+    refused = detail_reply(401,
+                           "Authentication credentials were not given: send \"Authorization: Bearer "
+                           "<access token>\" with a token from token_create.");
   } else if (auto user = tokens.access_user(token, now)) {
     result.user = *user;
   } else {

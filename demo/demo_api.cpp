@@ -32,8 +32,9 @@ DemoReply DemoApi::handle(const DemoRequest& request) {
   NegotiatedMediaType negotiated = negotiate_media_type(request, route);
   if (negotiated.refusal) return std::move(*negotiated.refusal);
 
-  RequestContext context{request, route, std::move(match.path_values), std::move(negotiated.media_type), {},
-                         json::Value(), std::time(nullptr)};
+  RequestContext context{
+      request,           route, std::move(match.path_values), std::move(negotiated.media_type), {}, json::Value(),
+      std::time(nullptr)};
   if (route.kind != OperationKind::token) {
     Authentication authentication = authenticate(request, state_.tokens, context.now);
     if (authentication.refusal) return std::move(*authentication.refusal);

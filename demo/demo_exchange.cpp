@@ -1,7 +1,7 @@
 #include "demo/demo_exchange.h"
 
-#include "src/json/json.h"
 #include "demo/media_types.h"
+#include "src/json/json.h"
 
 namespace vellox::demo {
 

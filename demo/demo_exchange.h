@@ -8,17 +8,17 @@
 #include <utility>
 #include <vector>
 
-#include "src/json/value.h"
 #include "demo/query_values.h"
 #include "demo/schema_checks.h"
+#include "src/json/value.h"
 
 namespace vellox::demo {
 
 struct DemoRequest {
-  std::string method;                         // "GET"
-  std::string path;                           // "/api/policies/3/", percent-decoded
-  QueryValues query;                          // decoded query parameters
-  std::map<std::string, std::string> headers; // names in lower case
+  std::string method;                          // "GET"
+  std::string path;                            // "/api/policies/3/", percent-decoded
+  QueryValues query;                           // decoded query parameters
+  std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
 };
 

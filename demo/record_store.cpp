@@ -65,8 +65,10 @@ RecordStore::RecordStore(const RouteTable& routes, const json::Value& seed, cons
     Collection& collection = found->second;
     const api::FieldDesc* key = model_field(collection.models, route.id_param);
     std::string key_name = route.id_param;
-    if (key == nullptr && key_name.size() > 5 && key_name.ends_with("_name")) key_name = "name";
-    else if (key == nullptr) key_name = "id";
+    if (key == nullptr && key_name.size() > 5 && key_name.ends_with("_name"))
+      key_name = "name";
+    else if (key == nullptr)
+      key_name = "id";
     collection.key_field = key_name;
     const api::FieldDesc* key_desc = model_field(collection.models, key_name);
     collection.integer_keys = key_desc != nullptr && key_desc->value_type == api::ValueType::integer;
@@ -149,14 +151,14 @@ json::Value& RecordStore::create(Collection& collection, const json::Value& body
   return collection.records.back();
 }
 
-void RecordStore::complete(json::Value& record, const std::vector<const api::ModelDesc*>& models,
-                           long long number, bool creation) const {
+void RecordStore::complete(json::Value& record, const std::vector<const api::ModelDesc*>& models, long long number,
+                           bool creation) const {
   for (const api::ModelDesc* model : models) {
     for (const api::FieldDesc& field : model->fields) {
       json::Value* present = record.find(field.name);
       if (present == nullptr && nested_lookup(record, field.name) == nullptr) {
-        record.set(std::string(field.name), creation ? generator_->creation_value(field, number)
-                                                     : generator_->field_value(field, number));
+        record.set(std::string(field.name),
+                   creation ? generator_->creation_value(field, number) : generator_->field_value(field, number));
       } else if (present != nullptr && field.value_type == api::ValueType::model && field.list_depth == 0) {
         generator_->fill_missing(*present, *field.model, number, creation);
       }
@@ -201,14 +203,14 @@ void RecordStore::merge(json::Value& record, const json::Value& body, const std:
       // {"retention": {"daily": 7}} onto "retention_daily"; deeper objects by their own name.
       for (const auto& [inner_key, inner_value] : value.as_object()) {
         const std::string joined = key + "_" + inner_key;
-        const api::FieldDesc* inner_body = body_field != nullptr && body_field->model != nullptr
-                                               ? model_field(body_field->model, inner_key)
-                                               : nullptr;
+        const api::FieldDesc* inner_body =
+            body_field != nullptr && body_field->model != nullptr ? model_field(body_field->model, inner_key) : nullptr;
         if (inner_body != nullptr && inner_body->format == "password") continue;
         if (model_field(models, joined) != nullptr) {
           record.set(joined, inner_value);
         } else if (inner_value.is_object()) {
-          merge(record, json::Value(json::Value::Object{{inner_key, inner_value}}), models, body_field != nullptr ? body_field->model : nullptr);
+          merge(record, json::Value(json::Value::Object{{inner_key, inner_value}}), models,
+                body_field != nullptr ? body_field->model : nullptr);
         }
       }
       continue;
@@ -219,7 +221,7 @@ void RecordStore::merge(json::Value& record, const json::Value& body, const std:
       if (status != nullptr && !status->enum_values.empty()) {
         if (value.as_bool()) {
           record.set("status", json::Value(enum_has(status, "enabled") ? std::string_view("enabled")
-                                                                         : status->enum_values.front()));
+                                                                       : status->enum_values.front()));
         } else if (enum_has(status, "disabled")) {
           record.set("status", json::Value("disabled"));
         }

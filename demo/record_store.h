@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "demo/api_routes.h"
-#include "src/json/value.h"
 #include "demo/value_generator.h"
+#include "src/json/value.h"
 
 namespace vellox::demo {
 
 struct Collection {
-  std::string name;                             // "policies"
-  std::string key_field;                        // "id", "snapshot_id", "name"
+  std::string name;       // "policies"
+  std::string key_field;  // "id", "snapshot_id", "name"
   bool integer_keys = true;
-  std::vector<const api::ModelDesc*> models;    // read model and list item model
-  std::vector<json::Value> records;             // in creation order
+  std::vector<const api::ModelDesc*> models;  // read model and list item model
+  std::vector<json::Value> records;           // in creation order
   long long next_id = 1;
 };
 

@@ -34,10 +34,10 @@ ReportRows usage(const ReportInput& input, bool anonymized) {
       char cost_text[32];
       std::snprintf(storage_text, sizeof storage_text, "%.1f", storage);
       std::snprintf(cost_text, sizeof cost_text, "%.2f", storage * 0.05 / 30.0);
-      std::vector<std::string> row{iso_date(input.now - 86400L * day),
-                                   anonymized ? ValueGenerator::hex_id("acct-", std::stoll(account_id), "usage")
-                                              : field(account, "name"),
-                                   std::to_string(protected_count), std::to_string(snapshots), storage_text};
+      std::vector<std::string> row{
+          iso_date(input.now - 86400L * day),
+          anonymized ? ValueGenerator::hex_id("acct-", std::stoll(account_id), "usage") : field(account, "name"),
+          std::to_string(protected_count), std::to_string(snapshots), storage_text};
       if (!anonymized) row.push_back(cost_text);
       rows.push_back(std::move(row));
     }

@@ -79,44 +79,36 @@ const std::vector<ReportLayout>& report_layouts() {
        anonymized_usage_rows,
        date_filters(0),
        "usage_anonymized_report_{date}.csv"},
-      {"backups_list_logs",
-       kLogColumns,
+      {"backups_list_logs", kLogColumns,
        log_rows({{"info", "Backup {key} queued"},
                  {"debug", "Worker eu-central-1-a picked up the job"},
                  {"info", "Creating snapshots of 6 resources"},
                  {"warning", "Snapshot of vol-0c3e7a91d2b45f806 is slow; AWS reports pending 40%"},
                  {"info", "Backup {key} finished"}},
                 7200),
-       kLogFilters,
-       "backup_{key}_logs.csv"},
-      {"recoveries_list_logs",
-       kLogColumns,
+       kLogFilters, "backup_{key}_logs.csv"},
+      {"recoveries_list_logs", kLogColumns,
        log_rows({{"info", "Recovery {key} queued"},
                  {"debug", "Worker eu-central-1-a picked up the job"},
                  {"info", "Creating volume from snapshot"},
                  {"warning", "Instance type m5.large is not offered in eu-central-1c; using 1a"},
                  {"info", "Recovery {key} finished"}},
                 7200),
-       kLogFilters,
-       "recovery_{key}_logs.csv"},
-      {"settings_cleanup_list_logs",
-       kLogColumns,
+       kLogFilters, "recovery_{key}_logs.csv"},
+      {"settings_cleanup_list_logs", kLogColumns,
        log_rows({{"info", "Clean-up started"},
                  {"debug", "Scanning 3 accounts for orphaned snapshots"},
                  {"info", "Deleted 12 expired snapshots, freed 184.2 GB"},
                  {"info", "Clean-up finished"}},
                 3600),
-       kLogFilters,
-       "cleanup_logs_{date}.csv"},
-      {"settings_tagscan_list_logs",
-       kLogColumns,
+       kLogFilters, "cleanup_logs_{date}.csv"},
+      {"settings_tagscan_list_logs", kLogColumns,
        log_rows({{"info", "Tag scan started"},
                  {"debug", "Found tag vellox-policy on 7 resources"},
                  {"warning", "Tag value \"nightly-old\" names no policy; 1 resource skipped"},
                  {"info", "Tag scan finished"}},
                 3600),
-       kLogFilters,
-       "tagscan_logs_{date}.csv"},
+       kLogFilters, "tagscan_logs_{date}.csv"},
   };
   return layouts;
 }
@@ -137,12 +129,18 @@ int level_rank(const std::string& level) {
 // Whether the row's cell passes the filter with the query's value.
 bool passes(const std::string& cell, FilterRule rule, const std::string& value) {
   switch (rule) {
-    case FilterRule::from_date: return cell.substr(0, 10) >= value;
-    case FilterRule::until_date: return cell.substr(0, 10) <= value;
-    case FilterRule::equals: return cell == value;
-    case FilterRule::equals_flag: return cell == canonical_boolean(value);
-    case FilterRule::level_at_least: return level_rank(cell) >= level_rank(value);
-    case FilterRule::not_before: return cell >= value;
+    case FilterRule::from_date:
+      return cell.substr(0, 10) >= value;
+    case FilterRule::until_date:
+      return cell.substr(0, 10) <= value;
+    case FilterRule::equals:
+      return cell == value;
+    case FilterRule::equals_flag:
+      return cell == canonical_boolean(value);
+    case FilterRule::level_at_least:
+      return level_rank(cell) >= level_rank(value);
+    case FilterRule::not_before:
+      return cell >= value;
   }
   return true;
 }

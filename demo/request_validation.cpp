@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "src/json/json.h"
 #include "demo/schema_checks.h"
 #include "demo/text_case.h"
+#include "src/json/json.h"
 
 namespace vellox::demo {
 
@@ -30,8 +30,7 @@ std::optional<DemoReply> validate_request(const DemoRequest& request, const api:
   try {
     body = json::parse(request.body);
   } catch (const std::exception& error) {
-    return detail_reply(400, std::string("The body is not valid JSON: ") + error.what(),
-                        {{"body", "Not valid JSON."}});
+    return detail_reply(400, std::string("The body is not valid JSON: ") + error.what(), {{"body", "Not valid JSON."}});
   }
   if (auto errors = check_body(body, *operation.body_model); !errors.empty()) {
     return detail_reply(400, "Invalid body.", errors);

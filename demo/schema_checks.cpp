@@ -26,11 +26,16 @@ std::string allowed_list(std::span<const std::string_view> values) {
 
 const char* type_name(ValueType type) {
   switch (type) {
-    case ValueType::string: return "a string";
-    case ValueType::integer: return "an integer";
-    case ValueType::number: return "a number";
-    case ValueType::boolean: return "a boolean";
-    case ValueType::model: return "an object";
+    case ValueType::string:
+      return "a string";
+    case ValueType::integer:
+      return "an integer";
+    case ValueType::number:
+      return "a number";
+    case ValueType::boolean:
+      return "a boolean";
+    case ValueType::model:
+      return "an object";
   }
   return "a value";
 }
@@ -77,11 +82,21 @@ void check_value(const json::Value& value, const api::FieldDesc& field, int dept
   }
   bool matches = false;
   switch (field.value_type) {
-    case ValueType::string: matches = value.is_string(); break;
-    case ValueType::integer: matches = value.is_integer(); break;
-    case ValueType::number: matches = value.is_number(); break;
-    case ValueType::boolean: matches = value.is_bool(); break;
-    case ValueType::model: matches = value.is_object(); break;
+    case ValueType::string:
+      matches = value.is_string();
+      break;
+    case ValueType::integer:
+      matches = value.is_integer();
+      break;
+    case ValueType::number:
+      matches = value.is_number();
+      break;
+    case ValueType::boolean:
+      matches = value.is_bool();
+      break;
+    case ValueType::model:
+      matches = value.is_object();
+      break;
   }
   if (!matches) {
     errors.push_back({place, std::string("Expected ") + type_name(field.value_type) + "."});
@@ -201,8 +216,8 @@ std::vector<FieldError> check_path_value(const std::string& text, const api::Par
 json::Value error_body(const std::string& detail, const std::vector<FieldError>& errors) {
   json::Value::Array list;
   for (const FieldError& error : errors) {
-    list.push_back(json::Value(json::Value::Object{{"field", json::Value(error.field)},
-                                                   {"message", json::Value(error.message)}}));
+    list.push_back(
+        json::Value(json::Value::Object{{"field", json::Value(error.field)}, {"message", json::Value(error.message)}}));
   }
   json::Value::Object body{{"detail", json::Value(detail)}};
   if (!list.empty()) body.emplace_back("errors", json::Value(std::move(list)));

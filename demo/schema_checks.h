@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "demo/query_values.h"
 #include "generated/hand_written_runtime/descriptors.h"
 #include "src/json/value.h"
-#include "demo/query_values.h"
 
 namespace vellox::demo {
 

@@ -14,10 +14,10 @@
 
 #include "demo/demo_api.h"
 #include "demo/http_adapter.h"
-#include "src/json/json.h"
 #include "demo/seed_data.h"
 #include "demo/server_options.h"
 #include "demo/tls/self_signed_identity.h"
+#include "src/json/json.h"
 
 namespace {
 
@@ -107,7 +107,8 @@ int run(int argc, char** argv) {
     server.stop();
   });
 
-  std::cout << "certificate: " << certificate << "\n" << "port: " << port << std::endl;
+  std::cout << "certificate: " << certificate << "\n"
+            << "port: " << port << std::endl;
   std::cerr << "vellox_demo_server: serving https://127.0.0.1:" << port << "/api/ (user '" << credentials.user
             << "'); stop with Ctrl-C\n";
   const bool listened = server.listen_after_bind();

@@ -49,19 +49,26 @@ ServerOptions parse_server_options(const std::vector<std::string>& arguments) {
       options.help = true;
       continue;
     }
-    if (option != "--port" && option != "--cert" && option != "--key" && option != "--config" &&
-        option != "--user" && option != "--password" && option != "--csv-report-bytes") {
+    if (option != "--port" && option != "--cert" && option != "--key" && option != "--config" && option != "--user" &&
+        option != "--password" && option != "--csv-report-bytes") {
       throw UsageError("unknown argument '" + option + "'");
     }
     if (i + 1 >= arguments.size()) throw UsageError(option + " needs a value");
     const std::string& value = arguments[++i];
-    if (option == "--port") options.port = static_cast<int>(whole_number(option, value, 1, 65535));
-    else if (option == "--cert") options.certificate_path = value;
-    else if (option == "--key") options.key_path = value;
-    else if (option == "--config") options.config_path = value;
-    else if (option == "--user") options.user = value;
-    else if (option == "--password") options.password = value;
-    else options.csv_report_bytes = static_cast<std::size_t>(whole_number(option, value, 0, 1LL << 40));
+    if (option == "--port")
+      options.port = static_cast<int>(whole_number(option, value, 1, 65535));
+    else if (option == "--cert")
+      options.certificate_path = value;
+    else if (option == "--key")
+      options.key_path = value;
+    else if (option == "--config")
+      options.config_path = value;
+    else if (option == "--user")
+      options.user = value;
+    else if (option == "--password")
+      options.password = value;
+    else
+      options.csv_report_bytes = static_cast<std::size_t>(whole_number(option, value, 0, 1LL << 40));
   }
   if (options.certificate_path.empty() != options.key_path.empty()) {
     throw UsageError("--cert and --key go together");

@@ -15,11 +15,11 @@ class UsageError : public std::runtime_error {
 };
 
 struct ServerOptions {
-  int port = 0;                        // 0: a free port chosen by the system
-  std::string certificate_path;        // both empty: a fresh self-signed certificate
+  int port = 0;                  // 0: a free port chosen by the system
+  std::string certificate_path;  // both empty: a fresh self-signed certificate
   std::string key_path;
-  std::string config_path;             // empty: looked for beside the program
-  std::optional<std::string> user;     // override the settings file
+  std::string config_path;          // empty: looked for beside the program
+  std::optional<std::string> user;  // override the settings file
   std::optional<std::string> password;
   std::size_t csv_report_bytes = 0;
   bool help = false;

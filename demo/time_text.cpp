@@ -60,11 +60,20 @@ std::optional<std::string> resolve_relative_time(std::string_view text, std::tim
   if (error != std::errc{} || end != text.data() + text.size() - 1) return std::nullopt;
   long long unit = 0;
   switch (text.back()) {
-    case 's': unit = 1; break;
-    case 'm': unit = 60; break;
-    case 'h': unit = 3600; break;
-    case 'd': unit = 86400; break;
-    default: return std::nullopt;
+    case 's':
+      unit = 1;
+      break;
+    case 'm':
+      unit = 60;
+      break;
+    case 'h':
+      unit = 3600;
+      break;
+    case 'd':
+      unit = 86400;
+      break;
+    default:
+      return std::nullopt;
   }
   const long long offset = amount * unit;
   return iso_timestamp(sign == '+' ? now + offset : now - offset);

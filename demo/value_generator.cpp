@@ -100,8 +100,8 @@ json::Value ValueGenerator::field_value(const api::FieldDesc& field, long long n
 json::Value ValueGenerator::creation_value(const api::FieldDesc& field, long long number) const {
   const std::string_view name = field.name;
   const bool server_side = field.format == "date-time" || name.ends_with("_count") || name.ends_with("_bytes") ||
-                           name.ends_with("_jobs") || name.ends_with("_id") || name == "api_key" ||
-                           name == "version" || !field.enum_values.empty();
+                           name.ends_with("_jobs") || name.ends_with("_id") || name == "api_key" || name == "version" ||
+                           !field.enum_values.empty();
   if (name.starts_with("last_") && field.format == "date-time") return json::Value("");  // nothing happened yet
   if (server_side || field.value_type == api::ValueType::model) return field_value(field, number);
   if (field.list_depth > 0) return json::Value(json::Value::Array{});
@@ -110,10 +110,14 @@ json::Value ValueGenerator::creation_value(const api::FieldDesc& field, long lon
   if (name == "retention_daily") return json::Value(7);
   if (name == "timezone") return json::Value("UTC");
   switch (field.value_type) {
-    case api::ValueType::boolean: return json::Value(name == "enabled" || name == "is_active");
-    case api::ValueType::integer: return json::Value(0);
-    case api::ValueType::number: return json::Value(0.0);
-    default: return json::Value("");
+    case api::ValueType::boolean:
+      return json::Value(name == "enabled" || name == "is_active");
+    case api::ValueType::integer:
+      return json::Value(0);
+    case api::ValueType::number:
+      return json::Value(0.0);
+    default:
+      return json::Value("");
   }
 }
 

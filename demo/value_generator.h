@@ -27,8 +27,7 @@ class ValueGenerator {
 
   // Adds a generated value for every field of the model that the object lacks, nested
   // models included; existing values stay.
-  void fill_missing(json::Value& object, const api::ModelDesc& model, long long number,
-                    bool creation = false) const;
+  void fill_missing(json::Value& object, const api::ModelDesc& model, long long number, bool creation = false) const;
 
   // A hexadecimal identifier with a prefix: "snap-0b1e9f4c27a3d5e60".
   static std::string hex_id(std::string_view prefix, long long number, std::string_view salt);

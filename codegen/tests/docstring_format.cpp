@@ -77,8 +77,8 @@ std::vector<std::string> operation_docstring_problems(const api::OperationDesc& 
     }
   }
   if (operation.body_model != nullptr) {
-    const std::string expected = ":param " + std::string(operation.body_model->class_name) + " body:" +
-                                 (operation.body_required ? " (required)" : "");
+    const std::string expected = ":param " + std::string(operation.body_model->class_name) +
+                                 " body:" + (operation.body_required ? " (required)" : "");
     if (i >= lines.size() || lines[i] != expected) problem("body line is not '" + expected + "'");
     ++i;
   }

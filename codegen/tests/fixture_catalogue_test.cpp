@@ -23,8 +23,9 @@ TEST(FixtureCatalogueTest, ServicesInCharacterCodeOrder) {
   ASSERT_NE(policies, nullptr);
   std::vector<std::string> operations;
   for (const OperationDesc& operation : policies->operations) operations.emplace_back(operation.name);
-  EXPECT_EQ(operations, (std::vector<std::string>{"policies_create_with_http_info", "policies_delete_with_http_info",
-                                                  "policies_list_with_http_info", "policies_run_create_with_http_info"}));
+  EXPECT_EQ(operations,
+            (std::vector<std::string>{"policies_create_with_http_info", "policies_delete_with_http_info",
+                                      "policies_list_with_http_info", "policies_run_create_with_http_info"}));
   EXPECT_EQ(find_service("policiesApi"), nullptr);
 }
 
@@ -36,11 +37,17 @@ TEST(FixtureCatalogueTest, ModelsSortedWithFieldsInSchemaOrder) {
   ASSERT_NE(policy, nullptr);
   std::vector<std::pair<std::string, std::string>> fields;
   for (const FieldDesc& field : policy->fields) fields.emplace_back(field.name, field.swagger_type);
-  EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{
-                        {"name", "str"}, {"priority", "int"}, {"ratio", "float"}, {"enabled", "bool"},
-                        {"mode", "str"}, {"tags", "list[str]"}, {"matrix", "list[list[int]]"},
-                        {"schedule", "DataPoliciesCreateSchedule"}, {"targets", "list[DataPoliciesCreateTargets]"},
-                        {"secret_access_key", "str"}, {"note", "str"}}));
+  EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{{"name", "str"},
+                                                                      {"priority", "int"},
+                                                                      {"ratio", "float"},
+                                                                      {"enabled", "bool"},
+                                                                      {"mode", "str"},
+                                                                      {"tags", "list[str]"},
+                                                                      {"matrix", "list[list[int]]"},
+                                                                      {"schedule", "DataPoliciesCreateSchedule"},
+                                                                      {"targets", "list[DataPoliciesCreateTargets]"},
+                                                                      {"secret_access_key", "str"},
+                                                                      {"note", "str"}}));
   EXPECT_TRUE(policy->declares_required);
   EXPECT_EQ(std::vector<std::string_view>(policy->required.begin(), policy->required.end()),
             (std::vector<std::string_view>{"name", "mode"}));
@@ -117,9 +124,9 @@ TEST(FixtureCatalogueTest, LayoutCheckCatchesFaults) {
   ASSERT_TRUE(codegen::testing::operation_docstring_problems(good).empty());
   const std::string docstring(good.docstring);
   const std::pair<std::string, std::string> faults[] = {
-      {"Policy ID (required)", "Policy ID"},          // marker lost
-      {"  # noqa: E501\n\nStarts", "\n\nStarts"},     // suffix lost on the summary
-      {":param async bool\n", ""},                    // async line lost
+      {"Policy ID (required)", "Policy ID"},       // marker lost
+      {"  # noqa: E501\n\nStarts", "\n\nStarts"},  // suffix lost on the summary
+      {":param async bool\n", ""},                 // async line lost
       {":return: ResponsePoliciesRunCreate", ":return: None"},
   };
   for (const auto& [from, to] : faults) {

@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "src/json/json.h"
 #include "codegen/schema_error.h"
 #include "codegen/schema_reader.h"
+#include "src/json/json.h"
 
 namespace vellox::codegen {
 namespace {
@@ -91,18 +91,29 @@ TEST(SchemaRefusalTest, BaseSchemaIsAccepted) {
 TEST(SchemaRefusalTest, RefusesFaultySchemasNamingThePlace) {
   const std::vector<RefusalCase> cases = {
       {"two operations of one name",
-       [](json::Value& d) { at(d, {"paths", "/jobs/{job_id}/", "get"}).set("operationId", "jobs_create"); },
+       [](json::Value& d) {
+         at(d, {"paths", "/jobs/{job_id}/", "get"}).set("operationId", "jobs_create");
+       },
        "paths./jobs/{job_id}/.get.operationId: two operations are named 'jobs_create'"},
       {"parameter named like a fixed option",
-       [](json::Value& d) { at(create_op(d), {"parameters", "0"}).set("name", "request_timeout"); },
+       [](json::Value& d) {
+         at(create_op(d), {"parameters", "0"}).set("name", "request_timeout");
+       },
        "operation 'jobs_create': the command option 'request_timeout' would be given twice"},
       {"one-letter fixed option",
-       [](json::Value& d) { at(create_op(d), {"parameters", "0"}).set("name", "c"); }, "the command option 'c'"},
+       [](json::Value& d) {
+         at(create_op(d), {"parameters", "0"}).set("name", "c");
+       },
+       "the command option 'c'"},
       {"parameter named like a root body field",
-       [](json::Value& d) { at(create_op(d), {"parameters", "0"}).set("name", "name"); },
+       [](json::Value& d) {
+         at(create_op(d), {"parameters", "0"}).set("name", "name");
+       },
        "the command option 'name' would be given twice: by the parameter 'name' and by the body field 'name'"},
       {"fixed option name as a nested body field",
-       [](json::Value& d) { rename_member(at(model(d, "data_jobs_create_target"), {"properties"}), "region", "color"); },
+       [](json::Value& d) {
+         rename_member(at(model(d, "data_jobs_create_target"), {"properties"}), "region", "color");
+       },
        "the body field 'color' of data_jobs_create_target uses the reserved name 'color'"},
       {"paging name as a body field",
        [](json::Value& d) {
@@ -111,7 +122,9 @@ TEST(SchemaRefusalTest, RefusesFaultySchemasNamingThePlace) {
        },
        "uses the reserved name 'page_size'"},
       {"two nested models held through fields of one name",
-       [](json::Value& d) { at(model(d, "data_jobs_create_target"), {"properties"}).set("target", ref("data_jobs_create_inner")); },
+       [](json::Value& d) {
+         at(model(d, "data_jobs_create_target"), {"properties"}).set("target", ref("data_jobs_create_inner"));
+       },
        "two nested models of the body are held by fields named 'target'"},
       {"body model containing itself",
        [](json::Value& d) { at(model(d, "data_jobs_create"), {"properties"}).set("target", ref("data_jobs_create")); },
@@ -124,29 +137,41 @@ TEST(SchemaRefusalTest, RefusesFaultySchemasNamingThePlace) {
          at(create_op(d), {"requestBody", "content", "application/json"}).set("schema", ref("data_other"));
        },
        "unresolved $ref"},
-      {"allOf", [](json::Value& d) {
+      {"allOf",
+       [](json::Value& d) {
          at(model(d, "data_jobs_create"), {"properties", "name"}).set("allOf", json::Value(json::Value::Array{}));
        },
        "the keyword 'allOf'"},
       {"inline object",
        [](json::Value& d) {
-         at(model(d, "data_jobs_create"), {"properties"}).set("extra", json::Value(json::Value::Object{{"type", "object"}}));
+         at(model(d, "data_jobs_create"), {"properties"})
+             .set("extra", json::Value(json::Value::Object{{"type", "object"}}));
        },
        "properties.extra: an inline object schema"},
-      {"header parameter", [](json::Value& d) { at(create_op(d), {"parameters", "0"}).set("in", "header"); },
+      {"header parameter",
+       [](json::Value& d) {
+         at(create_op(d), {"parameters", "0"}).set("in", "header");
+       },
        "only path and query parameters"},
-      {"two tags", [](json::Value& d) { create_op(d).set("tags", json::Value(json::Value::Array{"jobs", "more"})); },
+      {"two tags",
+       [](json::Value& d) {
+         create_op(d).set("tags", json::Value(json::Value::Array{"jobs", "more"}));
+       },
        "exactly one tag"},
       {"missing summary", [](json::Value& d) { remove_member(create_op(d), "summary"); },
        "paths./jobs/.post: the member 'summary' is missing"},
       {"paging parameter of another type",
-       [](json::Value& d) { at(create_op(d), {"parameters", "0"}).set("name", "page"); },
+       [](json::Value& d) {
+         at(create_op(d), {"parameters", "0"}).set("name", "page");
+       },
        "'page' is reserved for the integer paging parameter"},
       {"path placeholder without parameter",
        [](json::Value& d) { rename_member(at(d, {"paths"}), "/jobs/{job_id}/", "/jobs/{job_id}/{step}/"); },
        "the path placeholder {step} has no path parameter"},
       {"optional path parameter",
-       [](json::Value& d) { at(d, {"paths", "/jobs/{job_id}/", "get", "parameters", "0"}).set("required", false); },
+       [](json::Value& d) {
+         at(d, {"paths", "/jobs/{job_id}/", "get", "parameters", "0"}).set("required", false);
+       },
        "a path parameter must be required"},
       {"body model of another name",
        [](json::Value& d) {
@@ -166,7 +191,10 @@ TEST(SchemaRefusalTest, RefusesFaultySchemasNamingThePlace) {
       {"operation outside its group", [](json::Value& d) { create_op(d).set("operationId", "tasks_create"); },
        "does not begin with its group 'jobs'"},
       {"class name clash",
-       [](json::Value& d) { at(d, {"components", "schemas"}).set("data_jobs_create_inner2", model(d, "data_jobs_create_inner")); rename_member(at(d, {"components", "schemas"}), "data_jobs_create_inner", "data_jobs_create_inner_2"); },
+       [](json::Value& d) {
+         at(d, {"components", "schemas"}).set("data_jobs_create_inner2", model(d, "data_jobs_create_inner"));
+         rename_member(at(d, {"components", "schemas"}), "data_jobs_create_inner", "data_jobs_create_inner_2");
+       },
        "gives the class name DataJobsCreateInner2"},
   };
   for (const RefusalCase& c : cases) {

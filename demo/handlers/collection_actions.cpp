@@ -53,7 +53,8 @@ DemoReply answer_collection_action(ServerState& state, RequestContext& context) 
     state.store.singleton(context.route.singleton).set("last_run_at", json::Value(stamp));
   }
   state.store.record_audit(context.user, action == "run" ? "run" : "update",
-                      context.route.singleton.empty() ? context.route.collection : context.route.singleton, action);
+                           context.route.singleton.empty() ? context.route.collection : context.route.singleton,
+                           action);
   if (context.route.operation->response_model == nullptr) return no_content();
   return json_reply(context.route.operation->success_status,
                     state.generator.model_value(*context.route.operation->response_model, 1));

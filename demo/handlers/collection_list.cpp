@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "demo/model_fields.h"
 #include "demo/handlers/operation_handlers.h"
+#include "demo/model_fields.h"
 #include "demo/text_case.h"
 #include "demo/value_text.h"
 
@@ -87,8 +87,8 @@ DemoReply answer_list(ServerState& state, RequestContext& context) {
   if (page < 1 || (page > 1 && (page - 1) * page_size >= count)) return detail_reply(404, "Invalid page.");
 
   const auto host = context.request.headers.find("host");
-  const std::string base = "https://" + (host == context.request.headers.end() ? std::string("127.0.0.1")
-                                                                               : host->second) +
+  const std::string base = "https://" +
+                           (host == context.request.headers.end() ? std::string("127.0.0.1") : host->second) +
                            context.request.path + "?page_size=" + std::to_string(page_size) + "&page=";
   json::Value::Array items;
   for (long long i = (page - 1) * page_size; i < std::min(count, page * page_size); ++i) {

@@ -5,8 +5,8 @@
 
 #include "demo/api_routes.h"
 #include "demo/demo_exchange.h"
-#include "src/json/value.h"
 #include "demo/record_store.h"
+#include "src/json/value.h"
 
 namespace vellox::demo {
 

@@ -1,6 +1,6 @@
 #include "demo/handlers/collection_records.h"
-#include "demo/model_fields.h"
 #include "demo/handlers/operation_handlers.h"
+#include "demo/model_fields.h"
 #include "demo/time_text.h"
 #include "demo/value_text.h"
 
@@ -47,13 +47,13 @@ DemoReply answer_object_action(ServerState& state, RequestContext& context, Coll
   } else if (action == "test") {
     set_if_known(collection, record, "tested_at", json::Value(stamp));
     const bool read_only = text_of(record.find("status")) == "read_only";
-    answer = json::Value(json::Value::Object{
-        {"reachable", json::Value(true)},
-        {"readable", json::Value(true)},
-        {"writable", json::Value(!read_only)},
-        {"latency_ms", json::Value(23.7)},
-        {"message", json::Value(read_only ? "Bucket reachable; the credentials allow reading only."
-                                          : "Bucket reachable; reading and writing work.")}});
+    answer = json::Value(
+        json::Value::Object{{"reachable", json::Value(true)},
+                            {"readable", json::Value(true)},
+                            {"writable", json::Value(!read_only)},
+                            {"latency_ms", json::Value(23.7)},
+                            {"message", json::Value(read_only ? "Bucket reachable; the credentials allow reading only."
+                                                              : "Bucket reachable; reading and writing work.")}});
   } else if (action == "run") {
     set_if_known(collection, record, "last_run_at", json::Value(stamp));
     if (Collection* backups = state.store.collection("backups")) {
@@ -63,22 +63,20 @@ DemoReply answer_object_action(ServerState& state, RequestContext& context, Coll
       backup.set("status", json::Value("queued"));
       backup.set("trigger", json::Value("api"));
       backup.set("finished_at", json::Value(""));
-      answer = json::Value(json::Value::Object{{"backup_id", *backup.find("id")},
-                                               {"status", json::Value("queued")},
-                                               {"queued_resource_count", record.find("resource_count") != nullptr
-                                                                             ? *record.find("resource_count")
-                                                                             : json::Value(0)}});
+      answer = json::Value(json::Value::Object{
+          {"backup_id", *backup.find("id")},
+          {"status", json::Value("queued")},
+          {"queued_resource_count",
+           record.find("resource_count") != nullptr ? *record.find("resource_count") : json::Value(0)}});
     }
   } else if (action == "dr") {
-    answer = json::Value(json::Value::Object{{"id", json::Value(5000 + static_cast<long long>(context.now % 1000))},
-                                             {"status", json::Value("queued")},
-                                             {"target_region", context.body.find("target_region") != nullptr
-                                                                   ? *context.body.find("target_region")
-                                                                   : json::Value("")},
-                                             {"snapshot_count", record.find("snapshot_count") != nullptr
-                                                                    ? *record.find("snapshot_count")
-                                                                    : json::Value(0)},
-                                             {"started_at", json::Value(stamp)}});
+    answer = json::Value(json::Value::Object{
+        {"id", json::Value(5000 + static_cast<long long>(context.now % 1000))},
+        {"status", json::Value("queued")},
+        {"target_region",
+         context.body.find("target_region") != nullptr ? *context.body.find("target_region") : json::Value("")},
+        {"snapshot_count", record.find("snapshot_count") != nullptr ? *record.find("snapshot_count") : json::Value(0)},
+        {"started_at", json::Value(stamp)}});
   }
   state.store.record_audit(context.user, action == "run" ? "run" : "update", singular(collection.name) + " " + key,
                            action);

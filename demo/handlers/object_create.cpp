@@ -1,6 +1,6 @@
 #include "demo/handlers/collection_records.h"
-#include "demo/model_fields.h"
 #include "demo/handlers/operation_handlers.h"
+#include "demo/model_fields.h"
 #include "demo/value_text.h"
 
 namespace vellox::demo {
@@ -17,8 +17,8 @@ DemoReply answer_create(ServerState& state, RequestContext& context) {
     if (wanted == nullptr || !wanted->is_string()) continue;
     for (const json::Value& record : collection->records) {
       if (text_of(record.find(unique)) == wanted->as_string()) {
-        return detail_reply(400, "Invalid body.", {{unique, "An object with this " + std::string(unique) +
-                                                                " already exists."}});
+        return detail_reply(400, "Invalid body.",
+                            {{unique, "An object with this " + std::string(unique) + " already exists."}});
       }
     }
   }

@@ -1,6 +1,6 @@
 #include "demo/handlers/collection_records.h"
-#include "demo/model_fields.h"
 #include "demo/handlers/operation_handlers.h"
+#include "demo/model_fields.h"
 #include "demo/value_text.h"
 
 namespace vellox::demo {

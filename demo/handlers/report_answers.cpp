@@ -1,7 +1,7 @@
-#include "demo/handlers/collection_records.h"
 #include "demo/csv_text.h"
-#include "demo/media_types.h"
+#include "demo/handlers/collection_records.h"
 #include "demo/handlers/operation_handlers.h"
+#include "demo/media_types.h"
 #include "demo/report_tables.h"
 #include "demo/time_text.h"
 
@@ -26,11 +26,11 @@ DemoReply answer_report(ServerState& state, RequestContext& context) {
       for (const std::string& cell : row) cells.push_back(json::Value(cell));
       rows.push_back(json::Value(std::move(cells)));
     }
-    return json_reply(200, json::Value(json::Value::Object{
-                               {"count", json::Value(static_cast<long long>(table.rows.size()))},
-                               {"columns", json::Value(std::move(columns))},
-                               {"rows", json::Value(std::move(rows))},
-                               {"generated_at", json::Value(iso_timestamp(context.now))}}));
+    return json_reply(200,
+                      json::Value(json::Value::Object{{"count", json::Value(static_cast<long long>(table.rows.size()))},
+                                                      {"columns", json::Value(std::move(columns))},
+                                                      {"rows", json::Value(std::move(rows))},
+                                                      {"generated_at", json::Value(iso_timestamp(context.now))}}));
   }
   DemoReply reply;
   reply.status = 200;

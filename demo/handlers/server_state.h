@@ -8,10 +8,10 @@
 
 #include "demo/api_routes.h"
 #include "demo/demo_exchange.h"
-#include "src/json/value.h"
 #include "demo/record_store.h"
 #include "demo/token_registry.h"
 #include "demo/value_generator.h"
+#include "src/json/value.h"
 
 namespace vellox::demo {
 

@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "src/json/json.h"
-#include "demo/media_types.h"
 #include "demo/handlers/operation_handlers.h"
+#include "demo/media_types.h"
 #include "demo/query_values.h"
 #include "demo/time_text.h"
 #include "demo/zip_archive.h"
+#include "src/json/json.h"
 
 namespace vellox::demo {
 
@@ -22,8 +22,9 @@ DemoReply answer_support_archive(ServerState& state, RequestContext& context) {
   std::vector<std::pair<std::string, std::string>> entries{
       {"server.log", server_log},
       {"configuration.json", json::dump_pretty(state.store.singleton("settings/general")) + "\n"},
-      {"README.txt", "Vellox support logs, collected " + stamp + ".\r\nSecrets (passwords, keys, tokens) are "
-                     "removed from every file.\r\n"}};
+      {"README.txt", "Vellox support logs, collected " + stamp +
+                         ".\r\nSecrets (passwords, keys, tokens) are "
+                         "removed from every file.\r\n"}};
   const auto workers = first_value(context.request.query, "include_worker_logs");
   if (workers && canonical_boolean(*workers) == "true") {
     entries.emplace_back("workers/eu-central-1-a.log", stamp + " INFO  worker: 3 jobs running\n");

@@ -1,7 +1,7 @@
-#include "src/json/json.h"
 #include "demo/handlers/operation_handlers.h"
 #include "demo/time_text.h"
 #include "demo/value_text.h"
+#include "src/json/json.h"
 
 namespace vellox::demo {
 
@@ -16,20 +16,20 @@ DemoReply answer_token(ServerState& state, RequestContext& context) {
     const IssuedToken access = state.tokens.issue_access(user, context.now);
     const IssuedToken refresh = state.tokens.issue_refresh(user, context.now);
     state.store.record_audit(user, "login", "user " + user, "token issued");
-    return json_reply(200, json::Value(json::Value::Object{
-                               {"access_token", json::Value(access.token)},
-                               {"refresh_token", json::Value(refresh.token)},
-                               {"token_type", json::Value("Bearer")},
-                               {"access_expires_at", json::Value(iso_timestamp(access.expires_at))},
-                               {"refresh_expires_at", json::Value(iso_timestamp(refresh.expires_at))}}));
+    return json_reply(
+        200, json::Value(json::Value::Object{{"access_token", json::Value(access.token)},
+                                             {"refresh_token", json::Value(refresh.token)},
+                                             {"token_type", json::Value("Bearer")},
+                                             {"access_expires_at", json::Value(iso_timestamp(access.expires_at))},
+                                             {"refresh_expires_at", json::Value(iso_timestamp(refresh.expires_at))}}));
   }
   if (id == "token_refresh") {
     const auto user = state.tokens.refresh_user(text_of(body.find("refresh_token")), context.now);
     if (!user) return detail_reply(401, "The refresh token is invalid or has expired.");
     const IssuedToken access = state.tokens.issue_access(*user, context.now);
-    return json_reply(200, json::Value(json::Value::Object{
-                               {"access_token", json::Value(access.token)},
-                               {"access_expires_at", json::Value(iso_timestamp(access.expires_at))}}));
+    return json_reply(
+        200, json::Value(json::Value::Object{{"access_token", json::Value(access.token)},
+                                             {"access_expires_at", json::Value(iso_timestamp(access.expires_at))}}));
   }
   const std::string token = text_of(body.find("token"));
   if (state.tokens.access_user(token, context.now) || state.tokens.refresh_user(token, context.now)) {

@@ -1,14 +1,15 @@
 // The demo server's answers, exercised in-process through DemoApi.
+#include "demo/demo_api.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <string>
 
-#include "demo/demo_api.h"
-#include "generated/hand_written_runtime/catalogue.h"
-#include "src/json/json.h"
 #include "demo/report_tables.h"
 #include "demo/seed_data.h"
+#include "generated/hand_written_runtime/catalogue.h"
+#include "src/json/json.h"
 
 namespace vellox::demo {
 namespace {
@@ -215,7 +216,12 @@ TEST_F(DemoApiTest, CreatedObjectsCanBeReadListedChangedAndDeleted) {
   EXPECT_EQ(schedule->find("timezone")->as_string(), "Europe/Paris");
   EXPECT_EQ(schedule->find("window_start_hour")->integer_digits(), "22");
   EXPECT_EQ(json::parse(send("POST", "/api/policies/", R"({"name": "Quarter end", "account_ids": [1],
-      "schedule": {"frequency": "daily"}})").body).find("errors")->as_array().size(), 1U);
+      "schedule": {"frequency": "daily"}})")
+                            .body)
+                .find("errors")
+                ->as_array()
+                .size(),
+            1U);
 
   const json::Value listed = body_of(send("GET", "/api/policies/", "", kAccept, {{"search", {"quarter"}}}));
   EXPECT_EQ(listed.find("count")->integer_digits(), "1");
@@ -309,8 +315,12 @@ TEST(DemoApiLargeReports, FillerRowsReachTheAskedSize) {
   DemoApi api(DemoSettings{"admin", "pw", 5'000'000}, json::parse(seed_document()), std::time(nullptr));
   DemoRequest sign_in{"POST", "/api/token/", {}, {{"accept", kAccept}}, R"({"username":"admin","password":"pw"})"};
   const std::string token = json::parse(api.handle(sign_in).body).find("access_token")->as_string();
-  DemoRequest request{"GET", "/api/reports/audit/", {}, {{"accept", "text/csv; version=" + std::string(api::API_VERSION)},
-                                                         {"authorization", "Bearer " + token}}, ""};
+  DemoRequest request{
+      "GET",
+      "/api/reports/audit/",
+      {},
+      {{"accept", "text/csv; version=" + std::string(api::API_VERSION)}, {"authorization", "Bearer " + token}},
+      ""};
   const DemoReply reply = api.handle(request);
   ASSERT_EQ(reply.status, 200);
   ASSERT_TRUE(reply.filler);

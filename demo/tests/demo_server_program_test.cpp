@@ -1,15 +1,15 @@
 // The running vellox_demo_server over HTTPS: its certificate, the refusals a strict
 // server gives, file answers, large reports, and a clean stop.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "demo/tests/demo_server_process.h"
 #include "generated/hand_written_runtime/catalogue.h"
@@ -31,9 +31,9 @@ std::unique_ptr<httplib::SSLClient> client_for(const DemoServerProcess& server) 
 }
 
 std::string sign_in(httplib::SSLClient& client, const std::string& user, const std::string& password) {
-  const auto answer = client.Post("/api/token/", {{"Accept", kAccept}},
-                                  R"({"username": ")" + user + R"(", "password": ")" + password + "\"}",
-                                  "application/json");
+  const auto answer =
+      client.Post("/api/token/", {{"Accept", kAccept}},
+                  R"({"username": ")" + user + R"(", "password": ")" + password + "\"}", "application/json");
   if (!answer || answer->status != 200) return {};
   return json::parse(answer->body).find("access_token")->as_string();
 }
@@ -49,15 +49,15 @@ TEST(DemoServerProgram, ServesTheStrictApiOverVerifiedHttps) {
   EXPECT_TRUE(sign_in(*client, "tester", "wrong").empty());
   const std::string token = sign_in(*client, "tester", "pw-1");
   ASSERT_FALSE(token.empty()) << "no token over a verified connection (verify result "
-                               << client->get_openssl_verify_result() << ")";
+                              << client->get_openssl_verify_result() << ")";
   const httplib::Headers authorised{{"Accept", kAccept}, {"Authorization", "Bearer " + token}};
 
   const auto no_token = client->Get("/api/policies/", {{"Accept", kAccept}});
   ASSERT_TRUE(no_token);
   EXPECT_EQ(no_token->status, 401);
 
-  const auto old_version = client->Get("/api/policies/", {{"Accept", "application/json; version=1.0"},
-                                                          {"Authorization", "Bearer " + token}});
+  const auto old_version = client->Get(
+      "/api/policies/", {{"Accept", "application/json; version=1.0"}, {"Authorization", "Bearer " + token}});
   ASSERT_TRUE(old_version);
   EXPECT_EQ(old_version->status, 406);
 
@@ -73,8 +73,9 @@ TEST(DemoServerProgram, ServesTheStrictApiOverVerifiedHttps) {
   ASSERT_TRUE(unknown);
   EXPECT_EQ(unknown->status, 404);
 
-  const auto report = client->Get("/api/reports/usage/", {{"Accept", "text/csv; version=" + std::string(api::API_VERSION)},
-                                                          {"Authorization", "Bearer " + token}});
+  const auto report = client->Get(
+      "/api/reports/usage/",
+      {{"Accept", "text/csv; version=" + std::string(api::API_VERSION)}, {"Authorization", "Bearer " + token}});
   ASSERT_TRUE(report);
   EXPECT_EQ(report->status, 200);
   EXPECT_EQ(report->get_header_value("Content-Type"), "text/csv");
@@ -119,8 +120,9 @@ TEST(DemoServerProgram, LargeReportsAndAGivenCertificate) {
   const std::string token = sign_in(*client, user, password);
   ASSERT_FALSE(token.empty()) << "the sign-in of demo_server.cfg is refused";
 
-  const auto report = client->Get("/api/reports/audit/", {{"Accept", "text/csv; version=" + std::string(api::API_VERSION)},
-                                                          {"Authorization", "Bearer " + token}});
+  const auto report = client->Get(
+      "/api/reports/audit/",
+      {{"Accept", "text/csv; version=" + std::string(api::API_VERSION)}, {"Authorization", "Bearer " + token}});
   ASSERT_TRUE(report);
   EXPECT_EQ(report->status, 200);
   EXPECT_GE(report->body.size(), 3000000U);

@@ -34,8 +34,8 @@ std::string command_of(const OperationDesc& operation) {
 
 struct Outcome {
   vellox::test::ChildProcessResult process;
-  json::Value record;        // the parsed outcome record, null when standard error held none
-  std::string fault;         // empty when the run ended as it should
+  json::Value record;  // the parsed outcome record, null when standard error held none
+  std::string fault;   // empty when the run ended as it should
 };
 
 // A scalar value the schema accepts for a field or parameter.
@@ -43,10 +43,14 @@ std::string scalar_text(std::string_view name, api::ValueType type, std::span<co
                         std::string_view format) {
   if (!enums.empty()) return std::string(enums.front());
   switch (type) {
-    case api::ValueType::integer: return "1";
-    case api::ValueType::number: return "1.5";
-    case api::ValueType::boolean: return "true";
-    default: break;
+    case api::ValueType::integer:
+      return "1";
+    case api::ValueType::number:
+      return "1.5";
+    case api::ValueType::boolean:
+      return "true";
+    default:
+      break;
   }
   if (format == "date-time") return "2027-01-31T23:00:00Z";
   if (format == "date") return "2027-01-31";
@@ -126,8 +130,8 @@ class EveryCommand : public ::testing::Test {
       try {
         outcome.record = json::parse(process.standard_error);
       } catch (const std::exception& error) {
-        outcome.fault = std::string("standard error is no JSON record (") + error.what() + "): " +
-                        process.standard_error;
+        outcome.fault =
+            std::string("standard error is no JSON record (") + error.what() + "): " + process.standard_error;
         return outcome;
       }
       const json::Value* status = outcome.record.find("status");
@@ -290,7 +294,8 @@ TEST_F(EveryCommand, EndsInOneSuccessfulOutcomeRecord) {
       }
     }
   }
-  for (const auto& [service, operation] : deletions) check(*operation, run(command_of(*operation), options_for(*operation, true)));
+  for (const auto& [service, operation] : deletions)
+    check(*operation, run(command_of(*operation), options_for(*operation, true)));
 
   std::size_t operations = 0;
   for (const ServiceDesc& service : api::api()) operations += service.operations.size();
@@ -316,9 +321,12 @@ TEST_F(EveryCommand, TheServersRefusalsReachTheOutcomeRecord) {
   const std::vector<Case> cases{
       {"token_create", {"--username", user_, "--password", password_ + "x"}, false, 401, "password"},
       {"policies_list", {"--api_version", "3.1"}, true, 406, "3.1"},
-      {"policies_create", {"--name", "Nightly production", "--account_ids", "1", "--schedule__frequency", "daily",
-                           "--dr__target_region", "eu-west-1", "--window__start_hour", "1",
-                           "--window__duration_hours", "2"}, true, 400, "\"name\""},
+      {"policies_create",
+       {"--name", "Nightly production", "--account_ids", "1", "--schedule__frequency", "daily", "--dr__target_region",
+        "eu-west-1", "--window__start_hour", "1", "--window__duration_hours", "2"},
+       true,
+       400,
+       "\"name\""},
       {"policies_read", {"--policy_id", "999"}, true, 404, "999"},
       {"reports_audit_list", {"--media_type", "text/html"}, true, 406, "text/html"},
   };

@@ -1,11 +1,11 @@
 // The demo server's small pieces: the ZIP writer (checked with Python's zipfile), the
 // time texts, and the command line and settings file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "demo/csv_text.h"
 #include "demo/server_options.h"
@@ -16,8 +16,8 @@ namespace vellox::demo {
 namespace {
 
 std::filesystem::path fresh_folder(const std::string& name) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vellox-demo-test-" + name + "-" +
-                                                                 std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("vellox-demo-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -32,10 +32,9 @@ TEST(ZipArchive, PythonReadsTheEntriesBack) {
   const auto folder = fresh_folder("zip");
   std::string binary(300, '\0');
   for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7);
-  const std::string archive = make_zip({{"server.log", "line one\nline two\n"},
-                                        {"workers/a.log", binary},
-                                        {"empty.txt", ""}},
-                                       1767225600);  // 2026-01-01T00:00:00Z
+  const std::string archive =
+      make_zip({{"server.log", "line one\nline two\n"}, {"workers/a.log", binary}, {"empty.txt", ""}},
+               1767225600);  // 2026-01-01T00:00:00Z
   std::ofstream(folder / "a.zip", std::ios::binary) << archive;
   const std::string script =
       "import sys, zipfile\n"
@@ -47,8 +46,8 @@ TEST(ZipArchive, PythonReadsTheEntriesBack) {
       "assert all(i.compress_type == zipfile.ZIP_STORED for i in z.infolist())\n"
       "assert z.getinfo('empty.txt').date_time == (2026, 1, 1, 0, 0, 0)\n";
   std::ofstream(folder / "check.py") << script;
-  const std::string command = std::string(VELLOX_PYTHON) + " " + (folder / "check.py").string() + " " +
-                              (folder / "a.zip").string();
+  const std::string command =
+      std::string(VELLOX_PYTHON) + " " + (folder / "check.py").string() + " " + (folder / "a.zip").string();
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
   std::filesystem::remove_all(folder);
@@ -75,10 +74,15 @@ TEST(TimeText, DateAndDateTimeForms) {
     bool date;
   };
   const Case cases[] = {
-      {"2026-03-01T09:30:00Z", true, false}, {"2026-03-01T09:30Z", true, false},
-      {"2026-03-01T09:30:00.125+01:00", true, false}, {"2026-03-01", false, true},
-      {"2026-13-01", false, false}, {"2026-03-01T25:00:00Z", false, false},
-      {"2026-03-01T09:30:00", false, false}, {"2026-3-1", false, false}, {"soon", false, false},
+      {"2026-03-01T09:30:00Z", true, false},
+      {"2026-03-01T09:30Z", true, false},
+      {"2026-03-01T09:30:00.125+01:00", true, false},
+      {"2026-03-01", false, true},
+      {"2026-13-01", false, false},
+      {"2026-03-01T25:00:00Z", false, false},
+      {"2026-03-01T09:30:00", false, false},
+      {"2026-3-1", false, false},
+      {"soon", false, false},
       {"2026-03-01T09:30:00.Z", false, false},
   };
   for (const Case& c : cases) {
@@ -104,8 +108,8 @@ TEST(ServerOptions, CommandLines) {
   EXPECT_TRUE(parse_server_options({"-h"}).help);
 
   const std::vector<std::vector<std::string>> refused{
-      {"--port"}, {"--port", "0"}, {"--port", "70000"}, {"--port", "80x"}, {"--cert", "c.pem"},
-      {"--verbose"}, {"--csv-report-bytes", "-1"}};
+      {"--port"},          {"--port", "0"}, {"--port", "70000"},         {"--port", "80x"},
+      {"--cert", "c.pem"}, {"--verbose"},   {"--csv-report-bytes", "-1"}};
   for (const auto& arguments : refused) {
     EXPECT_THROW(parse_server_options(arguments), UsageError) << arguments.front();
   }

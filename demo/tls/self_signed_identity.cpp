@@ -78,8 +78,10 @@ SelfSignedIdentity::SelfSignedIdentity() {
     X509_gmtime_adj(X509_getm_notAfter(cert), 30L * 24 * 3600);
     require(X509_set_pubkey(cert, key.get()) == 1, "public key");
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Vellox demo"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Vellox demo"), -1, -1,
+                               0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
     require(X509_set_issuer_name(cert, name) == 1, "issuer");
     add_extension(cert, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
     add_extension(cert, NID_key_usage, "critical,digitalSignature");
@@ -87,9 +89,8 @@ SelfSignedIdentity::SelfSignedIdentity() {
     add_extension(cert, NID_subject_key_identifier, "hash");
     require(X509_sign(cert, key.get(), EVP_sha256()) > 0, "signature");
 
-    write_pem(key_path_, true, [&](FILE* file) {
-      return PEM_write_PrivateKey(file, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
-    });
+    write_pem(key_path_, true,
+              [&](FILE* file) { return PEM_write_PrivateKey(file, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
     write_pem(certificate_path_, false, [&](FILE* file) { return PEM_write_X509(file, cert); });
   } catch (...) {
     std::error_code ignored;

@@ -7,7 +7,7 @@
 namespace vellox::api {
 
 struct RawResponse {
-  std::string data;    // the whole body, undecoded bytes
+  std::string data;  // the whole body, undecoded bytes
   int status = 0;
   std::string reason;  // reason phrase of the status line (may be empty with HTTP/2)
 };

@@ -7,16 +7,17 @@ namespace vellox::api {
 
 const ModelDesc* find_model(std::string_view class_name) {
   const auto all = models();
-  const auto found = std::lower_bound(all.begin(), all.end(), class_name,
-                                      [](const ModelDesc& model, std::string_view name) { return model.class_name < name; });
+  const auto found =
+      std::lower_bound(all.begin(), all.end(), class_name,
+                       [](const ModelDesc& model, std::string_view name) { return model.class_name < name; });
   return (found != all.end() && found->class_name == class_name) ? &*found : nullptr;
 }
 
 const ServiceDesc* find_service(std::string_view class_name) {
   const auto all = api();
-  const auto found = std::lower_bound(
-      all.begin(), all.end(), class_name,
-      [](const ServiceDesc& service, std::string_view name) { return service.class_name < name; });
+  const auto found =
+      std::lower_bound(all.begin(), all.end(), class_name,
+                       [](const ServiceDesc& service, std::string_view name) { return service.class_name < name; });
   return (found != all.end() && found->class_name == class_name) ? &*found : nullptr;
 }
 

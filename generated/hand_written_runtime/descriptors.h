@@ -24,36 +24,36 @@ enum class ValueType : std::uint8_t {
 
 // One field of a model, in schema order.
 struct FieldDesc {
-  std::string_view name;           // "schedule"
-  std::string_view swagger_type;   // "str", "list[list[int]]", "DataPoliciesCreateSchedule", "list[DataX]"
-  ValueType value_type;            // innermost type
-  std::uint8_t list_depth;         // 0: a single value; 1: list[...]; 2: list[list[...]]
-  const ModelDesc* model;          // the innermost model when value_type is model, else nullptr
-  std::string_view description;    // the field's description from the schema (may be empty)
+  std::string_view name;              // "schedule"
+  std::string_view swagger_type;      // "str", "list[list[int]]", "DataPoliciesCreateSchedule", "list[DataX]"
+  ValueType value_type;               // innermost type
+  std::uint8_t list_depth;            // 0: a single value; 1: list[...]; 2: list[list[...]]
+  const ModelDesc* model;             // the innermost model when value_type is model, else nullptr
+  std::string_view description;       // the field's description from the schema (may be empty)
   std::string_view setter_docstring;  // empty when the field has no description
   std::span<const std::string_view> enum_values;  // allowed values, empty when unrestricted
-  std::string_view format;         // "date-time", "uuid", ... or empty
-  bool required;                   // listed in the model's required names
+  std::string_view format;                        // "date-time", "uuid", ... or empty
+  bool required;                                  // listed in the model's required names
 };
 
 // One model class ("DataPoliciesCreate"), built from the schema's "data_policies_create".
 struct ModelDesc {
   std::string_view class_name;
   std::string_view schema_name;
-  std::span<const FieldDesc> fields;              // schema order
-  bool declares_required;                         // the schema gives a "required" list
-  std::span<const std::string_view> required;     // REQUIRED_PROPERTIES, schema order
+  std::span<const FieldDesc> fields;           // schema order
+  bool declares_required;                      // the schema gives a "required" list
+  std::span<const std::string_view> required;  // REQUIRED_PROPERTIES, schema order
 };
 
 enum class ParamLocation : std::uint8_t { path, query };
 
 // One documented parameter of an operation (path parameters first, then query).
 struct ParamDesc {
-  std::string_view name;           // "policy_id"
+  std::string_view name;  // "policy_id"
   ParamLocation location;
-  std::string_view type_text;      // docstring type word: "str", "int", "float", "bool", "list[str]"
-  ValueType value_type;            // innermost type (never model)
-  bool is_list;                    // sent as repeated query keys
+  std::string_view type_text;  // docstring type word: "str", "int", "float", "bool", "list[str]"
+  ValueType value_type;        // innermost type (never model)
+  bool is_list;                // sent as repeated query keys
   bool required;
   std::string_view description;
   std::span<const std::string_view> enum_values;
@@ -62,7 +62,7 @@ struct ParamDesc {
 
 // One response the schema documents for an operation.
 struct ResponseDesc {
-  int status;                                     // 200, 201, 204, 400, ...
+  int status;  // 200, 201, 204, 400, ...
   std::string_view description;
   std::span<const std::string_view> media_types;  // "application/json", "text/csv", ...
   const ModelDesc* model;                         // JSON answer model, or nullptr
@@ -70,18 +70,18 @@ struct ResponseDesc {
 
 // One operation of a service: "policies_list_with_http_info".
 struct OperationDesc {
-  std::string_view name;            // operationId + "_with_http_info"
-  std::string_view operation_id;    // "policies_list"
+  std::string_view name;          // operationId + "_with_http_info"
+  std::string_view operation_id;  // "policies_list"
   std::string_view summary;
-  std::string_view docstring;       // in the format the docstring parser reads
-  std::string_view http_method;     // "GET", "POST", "PUT", "PATCH", "DELETE"
-  std::string_view path;            // "/policies/{policy_id}/run/", relative to the base URL
+  std::string_view docstring;    // in the format the docstring parser reads
+  std::string_view http_method;  // "GET", "POST", "PUT", "PATCH", "DELETE"
+  std::string_view path;         // "/policies/{policy_id}/run/", relative to the base URL
   std::span<const ParamDesc> params;
   std::string_view body_param_name;  // "body", or empty when the operation takes no body
   const ModelDesc* body_model;       // nullptr when the operation takes no body
   bool body_required;
-  int success_status;                // 200, 201 or 204
-  const ModelDesc* response_model;   // model of the success answer, or nullptr
+  int success_status;                          // 200, 201 or 204
+  const ModelDesc* response_model;             // model of the success answer, or nullptr
   std::span<const std::string_view> produces;  // media types of the success answer
   std::span<const ResponseDesc> responses;     // every documented answer, by status
 };
@@ -89,7 +89,7 @@ struct OperationDesc {
 // One service class ("PoliciesApi") with its operations sorted by name.
 struct ServiceDesc {
   std::string_view class_name;
-  std::string_view tag;             // "policies"
+  std::string_view tag;  // "policies"
   std::string_view description;
   std::span<const OperationDesc> operations;
 };

@@ -49,8 +49,7 @@ struct Transfer {
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n')) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
     text.remove_suffix(1);
   }
   return text;
@@ -229,8 +228,7 @@ HttpResponse perform(const HttpRequest& request) {
 
   // Method and body. A body is handed to libcurl in place, never copied.
   if (request.has_body || request.method != "GET") {
-    if (request.has_body || request.method == "POST" || request.method == "PUT" ||
-        request.method == "PATCH") {
+    if (request.has_body || request.method == "POST" || request.method == "PUT" || request.method == "PATCH") {
       set_option(easy, CURLOPT_POSTFIELDS, request.body.data());
       set_option(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }

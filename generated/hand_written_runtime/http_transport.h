@@ -14,8 +14,8 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;  // sent as given
   bool has_body = false;
   std::string body;
-  bool verify_tls = true;          // verify against the bundled CA certificates
-  double timeout_seconds = 60.0;   // bounds the connection and every wait for data
+  bool verify_tls = true;         // verify against the bundled CA certificates
+  double timeout_seconds = 60.0;  // bounds the connection and every wait for data
 };
 
 struct HttpResponse {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "src/common/failures.h"
 #include "generated/hand_written_runtime/value_conversion.h"
+#include "src/common/failures.h"
 
 namespace vellox::api {
 namespace {
@@ -19,13 +19,12 @@ json::Value convert_text(const ModelDesc& model, const FieldDesc& field, const s
   const ValuePlace place = field_place(model, field);
   if (field.list_depth > 0) {
     throw vellox::InvalidValueError("Invalid value for " + place.text + ": " + shown_value(place, text) +
-                                    " is a single text where a list (" +
-                                    std::string(field.swagger_type) + ") is expected");
+                                    " is a single text where a list (" + std::string(field.swagger_type) +
+                                    ") is expected");
   }
   if (field.value_type == ValueType::model) {
     throw vellox::InvalidValueError("Invalid value for " + place.text + ": " + shown_value(place, text) +
-                                    " is a text where a " +
-                                    std::string(field.swagger_type) + " is expected");
+                                    " is a text where a " + std::string(field.swagger_type) + " is expected");
   }
   return scalar_to_json(text, field.value_type, field.enum_values, place);
 }
@@ -42,8 +41,8 @@ json::Value convert_list(const ModelDesc& model, const FieldDesc& field, const s
     if (field.list_depth == 1) {
       if (field.value_type == ValueType::model) {
         throw vellox::InvalidValueError("Invalid value for " + place.text + ": " + shown_value(place, word) +
-                                        " cannot be given as text: " +
-                                        std::string(field.swagger_type) + " holds models");
+                                        " cannot be given as text: " + std::string(field.swagger_type) +
+                                        " holds models");
       }
       items.push_back(scalar_to_json(word, field.value_type, field.enum_values, place));
     } else {
@@ -91,8 +90,8 @@ Model::Model(const ModelDesc& desc, ModelValues values) : desc_(&desc) {
   }
   for (const FieldDesc& field : desc.fields) {
     if (!field.required) continue;
-    const bool given = std::any_of(converted.begin(), converted.end(),
-                                   [&](const auto& entry) { return entry.first == &field; });
+    const bool given =
+        std::any_of(converted.begin(), converted.end(), [&](const auto& entry) { return entry.first == &field; });
     if (!given) {
       throw vellox::InvalidValueError("Invalid value for " + field_place(desc, field).text +
                                       ": the field is required and has no value");

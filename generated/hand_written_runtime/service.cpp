@@ -6,11 +6,11 @@
 
 #include "generated/hand_written_runtime/api_exception.h"
 #include "generated/hand_written_runtime/body_writer.h"
-#include "src/common/failures.h"
 #include "generated/hand_written_runtime/http_transport.h"
-#include "src/json/json.h"
 #include "generated/hand_written_runtime/url_encoding.h"
 #include "generated/hand_written_runtime/value_conversion.h"
+#include "src/common/failures.h"
+#include "src/json/json.h"
 
 namespace vellox::api {
 namespace {

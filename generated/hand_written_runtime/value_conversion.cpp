@@ -111,18 +111,22 @@ void check_enum(std::string_view canonical, std::string_view given, std::span<co
 
 const char* type_word(ValueType type) {
   switch (type) {
-    case ValueType::string: return "a text";
-    case ValueType::integer: return "an integer";
-    case ValueType::number: return "a number";
-    case ValueType::boolean: return "a boolean";
-    case ValueType::model: return "an object";
+    case ValueType::string:
+      return "a text";
+    case ValueType::integer:
+      return "an integer";
+    case ValueType::number:
+      return "a number";
+    case ValueType::boolean:
+      return "a boolean";
+    case ValueType::model:
+      return "an object";
   }
   return "a value";
 }
 
 void check_json_element(const json::Value& element, ValueType type, int depth,
-                        std::span<const std::string_view> enum_values, std::string_view word,
-                        const ValuePlace& place) {
+                        std::span<const std::string_view> enum_values, std::string_view word, const ValuePlace& place) {
   if (depth > 0) {
     if (!element.is_array()) refuse(place, word, "is not a JSON array of the expected depth");
     for (const json::Value& inner : element.as_array()) {
@@ -172,8 +176,8 @@ std::string shown_value(const ValuePlace& place, std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-std::string canonical_scalar_text(std::string_view text, ValueType type,
-                                  std::span<const std::string_view> enum_values, const ValuePlace& place) {
+std::string canonical_scalar_text(std::string_view text, ValueType type, std::span<const std::string_view> enum_values,
+                                  const ValuePlace& place) {
   std::string canonical;
   switch (type) {
     case ValueType::string:
@@ -201,10 +205,14 @@ json::Value scalar_to_json(std::string_view text, ValueType type, std::span<cons
                            const ValuePlace& place) {
   std::string canonical = canonical_scalar_text(text, type, enum_values, place);
   switch (type) {
-    case ValueType::integer: return json::Value::integer(std::move(canonical));
-    case ValueType::number: return json::Value(number_value(canonical, place));
-    case ValueType::boolean: return json::Value(canonical == "true");
-    default: return json::Value(std::move(canonical));
+    case ValueType::integer:
+      return json::Value::integer(std::move(canonical));
+    case ValueType::number:
+      return json::Value(number_value(canonical, place));
+    case ValueType::boolean:
+      return json::Value(canonical == "true");
+    default:
+      return json::Value(std::move(canonical));
   }
 }
 

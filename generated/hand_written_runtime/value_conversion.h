@@ -31,8 +31,8 @@ std::string shown_value(const ValuePlace& place, std::string_view text);
 // its digits (sign kept, leading zeros dropped), a number as given (trimmed), a boolean
 // as "true" or "false". Checks the enum when one is given. `place` names the field or
 // parameter in the message.
-std::string canonical_scalar_text(std::string_view text, ValueType type,
-                                  std::span<const std::string_view> enum_values, const ValuePlace& place);
+std::string canonical_scalar_text(std::string_view text, ValueType type, std::span<const std::string_view> enum_values,
+                                  const ValuePlace& place);
 
 // The JSON value of a scalar text of the given type (never model).
 json::Value scalar_to_json(std::string_view text, ValueType type, std::span<const std::string_view> enum_values,

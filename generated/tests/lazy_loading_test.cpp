@@ -3,9 +3,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "generated/tests/fixture_catalogue.h"
 #include "generated/hand_written_runtime/curl_library.h"
 #include "generated/hand_written_runtime/service.h"
+#include "generated/tests/fixture_catalogue.h"
 #include "tests/support/https_test_server.h"
 
 namespace vellox::api {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "src/common/failures.h"
-#include "generated/tests/fixture_catalogue.h"
 #include "generated/hand_written_runtime/body_writer.h"
+#include "generated/tests/fixture_catalogue.h"
+#include "src/common/failures.h"
 
 namespace vellox::api {
 namespace {

@@ -241,8 +241,8 @@ Lines generated_service_lines() {
       lines.push_back("operation " + std::string(operation.name) + " (" + std::string(operation.operation_id) + ") " +
                       std::string(operation.http_method) + " " + std::string(operation.path) + " body " + body +
                       " success " + std::to_string(operation.success_status) + " model " +
-                      model_class(operation.response_model) + " produces " + joined(operation.produces) +
-                      " summary " + std::string(operation.summary));
+                      model_class(operation.response_model) + " produces " + joined(operation.produces) + " summary " +
+                      std::string(operation.summary));
       for (const ParamDesc& param : operation.params) {
         lines.push_back("  " + std::string(param.location == ParamLocation::path ? "path " : "query ") +
                         std::string(param.name) + ": " + std::string(param.type_text) +
@@ -265,8 +265,8 @@ Lines generated_service_lines() {
 Lines generated_model_lines() {
   Lines lines;
   for (const ModelDesc& model : models()) {
-    lines.push_back("model " + std::string(model.class_name) + " (" + std::string(model.schema_name) +
-                    ") required " + (model.declares_required ? "declared" : "undeclared") + joined(model.required));
+    lines.push_back("model " + std::string(model.class_name) + " (" + std::string(model.schema_name) + ") required " +
+                    (model.declares_required ? "declared" : "undeclared") + joined(model.required));
     for (const FieldDesc& field : model.fields) {
       lines.push_back("  field " + std::string(field.name) + ": " + std::string(field.swagger_type) +
                       (field.required ? " required" : "") + " enum " + joined(field.enum_values) + " format " +
@@ -312,9 +312,9 @@ TEST(RealCatalogueTest, ServicesAndOperationsAreTheSchemas) {
   const Lines expected = schema_service_lines();
   EXPECT_TRUE(same_lines(generated_service_lines(), expected));
   // The schema is not empty, so the comparison above compared something.
-  EXPECT_GT(std::count_if(expected.begin(), expected.end(), [](const std::string& line) {
-              return line.starts_with("  query ");
-            }), 0);
+  EXPECT_GT(std::count_if(expected.begin(), expected.end(),
+                          [](const std::string& line) { return line.starts_with("  query "); }),
+            0);
 }
 
 // One model per schema component, with its fields in schema order, their types and
@@ -322,9 +322,9 @@ TEST(RealCatalogueTest, ServicesAndOperationsAreTheSchemas) {
 TEST(RealCatalogueTest, ModelsAndFieldsAreTheSchemas) {
   const Lines expected = schema_model_lines();
   EXPECT_TRUE(same_lines(generated_model_lines(), expected));
-  EXPECT_GT(std::count_if(expected.begin(), expected.end(), [](const std::string& line) {
-              return line.starts_with("  field ");
-            }), 0);
+  EXPECT_GT(std::count_if(expected.begin(), expected.end(),
+                          [](const std::string& line) { return line.starts_with("  field "); }),
+            0);
 }
 
 // The models that a field names are the generated models of that name, so the catalogue
@@ -364,10 +364,11 @@ TEST(RealCatalogueTest, BodyAndAnswerModelsAreNamedAfterTheirOperation) {
 }
 
 TEST(RealCatalogueTest, FileAnswersDeclareTheirMediaTypes) {
-  const std::set<std::string> csv = {"reports_audit_list", "reports_backups_list", "reports_protected_resources_list",
-                                     "reports_snapshots_list", "reports_usage_anonymized_list", "reports_usage_list",
-                                     "backups_list_logs", "recoveries_list_logs", "settings_cleanup_list_logs",
-                                     "settings_tagscan_list_logs"};
+  const std::set<std::string> csv = {
+      "reports_audit_list",        "reports_backups_list",          "reports_protected_resources_list",
+      "reports_snapshots_list",    "reports_usage_anonymized_list", "reports_usage_list",
+      "backups_list_logs",         "recoveries_list_logs",          "settings_cleanup_list_logs",
+      "settings_tagscan_list_logs"};
   std::set<std::string> found;
   for (const ServiceDesc& service : api()) {
     for (const OperationDesc& operation : service.operations) {

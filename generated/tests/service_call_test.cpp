@@ -1,14 +1,13 @@
 // Operation calls against the HTTPS test server, with the client generated from the
 // fixture schema.
-#include "generated/hand_written_runtime/service.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "src/common/failures.h"
-#include "generated/tests/fixture_catalogue.h"
 #include "generated/hand_written_runtime/api_exception.h"
+#include "generated/hand_written_runtime/service.h"
+#include "generated/tests/fixture_catalogue.h"
+#include "src/common/failures.h"
 #include "src/json/json.h"
 #include "tests/support/https_test_server.h"
 
@@ -18,8 +17,8 @@ namespace {
 using testing::model;
 using testing::service;
 using vellox::test::HttpsTestServer;
-using vellox::test::RecordedRequest;
 using vellox::test::make_reply;
+using vellox::test::RecordedRequest;
 using vellox::test::Reply;
 
 ApiClient client_for(const HttpsTestServer& server, bool verify_ssl = false) {
@@ -30,18 +29,18 @@ ApiClient client_for(const HttpsTestServer& server, bool verify_ssl = false) {
 
 TEST(ServiceCallTest, SendsMethodPathQueryHeadersAndJsonBody) {
   HttpsTestServer server;
-  server.set_handler([](const RecordedRequest&) { return make_reply(201, "application/json", "{\"job_id\": \"j1\"}"); });
+  server.set_handler(
+      [](const RecordedRequest&) { return make_reply(201, "application/json", "{\"job_id\": \"j1\"}"); });
   const ApiClient client = client_for(server);
   const Service policies(client, service("PoliciesApi"));
   const Model body(model("DataPoliciesRunCreate"),
                    {{"resources", std::vector<std::string>{"vm-1", "vm 2"}}, {"reason", std::string("caf\xc3\xa9")}});
 
-  const ApiResult result = policies.call("policies_run_create_with_http_info",
-                                         {{"policy_id", std::string("a b/c?d")},
-                                          {"dry_run", std::string("True")},
-                                          {"body", body},
-                                          {"_request_timeout", std::string("30")},
-                                          {"_preload_content", false}});
+  const ApiResult result = policies.call("policies_run_create_with_http_info", {{"policy_id", std::string("a b/c?d")},
+                                                                                {"dry_run", std::string("True")},
+                                                                                {"body", body},
+                                                                                {"_request_timeout", std::string("30")},
+                                                                                {"_preload_content", false}});
 
   EXPECT_EQ(result.status, 201);
   ASSERT_EQ(server.request_count(), 1u);
@@ -97,7 +96,8 @@ TEST(ServiceCallTest, AnswerWithoutContentTypeHasNoSuchHeader) {
   HttpsTestServer server;
   server.set_handler([](const RecordedRequest&) { return make_reply(200, "", "{}"); });
   const ApiClient client = client_for(server);
-  const ApiResult result = Service(client, service("S3RepositoriesApi")).call("s3_repositories_list_with_http_info", {});
+  const ApiResult result =
+      Service(client, service("S3RepositoriesApi")).call("s3_repositories_list_with_http_info", {});
   EXPECT_FALSE(result.headers.has("Content-Type"));
   EXPECT_EQ(result.raw.data, "{}");
 }
@@ -111,7 +111,8 @@ TEST(ServiceCallTest, NonSuccessAnswersRaiseApiException) {
     });
     const ApiClient client = client_for(server);
     try {
-      Service(client, service("AccountsApi")).call("accounts_retrieve_with_http_info", {{"account_id", std::string("42")}});
+      Service(client, service("AccountsApi"))
+          .call("accounts_retrieve_with_http_info", {{"account_id", std::string("42")}});
       ADD_FAILURE() << "no failure raised";
     } catch (const ApiException& error) {
       EXPECT_EQ(error.status, status);
@@ -130,26 +131,49 @@ TEST(ServiceCallTest, RefusedValuesSendNothing) {
     std::string expected_in_message;
   };
   const std::vector<Case> cases = {
-      {"enum", "policies_list_with_http_info", [] { return CallArguments{{"state", std::string("paused")}}; },
+      {"enum", "policies_list_with_http_info",
+       [] {
+         return CallArguments{{"state", std::string("paused")}};
+       },
        "'paused' is not one of: enabled, disabled"},
-      {"integer", "policies_list_with_http_info", [] { return CallArguments{{"limit", std::string("ten")}}; },
+      {"integer", "policies_list_with_http_info",
+       [] {
+         return CallArguments{{"limit", std::string("ten")}};
+       },
        "parameter 'limit': 'ten' is not an integer"},
-      {"boolean", "policies_list_with_http_info", [] { return CallArguments{{"verbose", std::string("often")}}; },
+      {"boolean", "policies_list_with_http_info",
+       [] {
+         return CallArguments{{"verbose", std::string("often")}};
+       },
        "'often' is not a boolean"},
       {"list for a single value", "policies_list_with_http_info",
-       [] { return CallArguments{{"name", std::vector<std::string>{"a", "b"}}}; }, "a list is given"},
-      {"unknown parameter", "policies_list_with_http_info", [] { return CallArguments{{"colour", std::string("x")}}; },
+       [] {
+         return CallArguments{{"name", std::vector<std::string>{"a", "b"}}};
+       },
+       "a list is given"},
+      {"unknown parameter", "policies_list_with_http_info",
+       [] {
+         return CallArguments{{"colour", std::string("x")}};
+       },
        "unexpected parameter 'colour'"},
       {"missing path parameter", "policies_delete_with_http_info", [] { return CallArguments{}; },
        "required parameter 'policy_id'"},
       {"empty path parameter", "policies_delete_with_http_info",
-       [] { return CallArguments{{"policy_id", std::string()}}; }, "parameter 'policy_id': an empty text"},
+       [] {
+         return CallArguments{{"policy_id", std::string()}};
+       },
+       "parameter 'policy_id': an empty text"},
       {"missing required body", "policies_create_with_http_info", [] { return CallArguments{}; },
        "required parameter 'body'"},
       {"body of another model", "policies_create_with_http_info",
-       [] { return CallArguments{{"body", Model(model("DataPoliciesRunCreate"), {})}}; }, "DataPoliciesCreate is expected"},
+       [] {
+         return CallArguments{{"body", Model(model("DataPoliciesRunCreate"), {})}};
+       },
+       "DataPoliciesCreate is expected"},
       {"missing required model field", "policies_create_with_http_info",
-       [] { return CallArguments{{"body", Model(model("DataPoliciesCreate"), {{"mode", std::string("fast")}})}}; },
+       [] {
+         return CallArguments{{"body", Model(model("DataPoliciesCreate"), {{"mode", std::string("fast")}})}};
+       },
        "'name' of DataPoliciesCreate"},
       {"non-numeric integer field", "policies_create_with_http_info",
        [] {
@@ -159,11 +183,20 @@ TEST(ServiceCallTest, RefusedValuesSendNothing) {
        },
        "'high' is not an integer"},
       {"time-out that is no number", "s3_repositories_list_with_http_info",
-       [] { return CallArguments{{"_request_timeout", std::string("soon")}}; }, "'soon' is not a number"},
+       [] {
+         return CallArguments{{"_request_timeout", std::string("soon")}};
+       },
+       "'soon' is not a number"},
       {"time-out of zero", "s3_repositories_list_with_http_info",
-       [] { return CallArguments{{"_request_timeout", 0.0}}; }, "not a positive number"},
+       [] {
+         return CallArguments{{"_request_timeout", 0.0}};
+       },
+       "not a positive number"},
       {"preloaded content", "s3_repositories_list_with_http_info",
-       [] { return CallArguments{{"_preload_content", true}}; }, "_preload_content"},
+       [] {
+         return CallArguments{{"_preload_content", true}};
+       },
+       "_preload_content"},
       {"unknown operation", "policies_frobnicate_with_http_info", [] { return CallArguments{}; },
        "Unknown operation 'policies_frobnicate_with_http_info'"},
   };
@@ -196,8 +229,8 @@ TEST(ServiceCallTest, DeleteWithoutBody) {
   HttpsTestServer server;
   server.set_handler([](const RecordedRequest&) { return make_reply(204, "", ""); });
   const ApiClient client = client_for(server);
-  const ApiResult result =
-      Service(client, service("PoliciesApi")).call("policies_delete_with_http_info", {{"policy_id", std::string("p1")}});
+  const ApiResult result = Service(client, service("PoliciesApi"))
+                               .call("policies_delete_with_http_info", {{"policy_id", std::string("p1")}});
   EXPECT_EQ(result.status, 204);
   EXPECT_TRUE(result.raw.data.empty());
   ASSERT_EQ(server.request_count(), 1u);
@@ -313,7 +346,8 @@ TEST(ServiceCallTest, LargeBodyWithContentLengthArrivesWhole) {
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 131) % 251);
   server.set_handler([&](const RecordedRequest&) { return make_reply(200, "application/octet-stream", large); });
   const ApiClient client = client_for(server);
-  const ApiResult result = Service(client, service("S3RepositoriesApi")).call("s3_repositories_list_with_http_info", {});
+  const ApiResult result =
+      Service(client, service("S3RepositoriesApi")).call("s3_repositories_list_with_http_info", {});
   EXPECT_EQ(result.headers.get("content-length"), std::to_string(large.size()));
   ASSERT_EQ(result.raw.data.size(), large.size());
   EXPECT_TRUE(result.raw.data == large);
@@ -340,7 +374,8 @@ TEST(ServiceCallTest, LargeChunkedBodyWithoutContentLengthArrivesWhole) {
     return reply;
   });
   const ApiClient client = client_for(server);
-  const ApiResult result = Service(client, service("S3RepositoriesApi")).call("s3_repositories_list_with_http_info", {});
+  const ApiResult result =
+      Service(client, service("S3RepositoriesApi")).call("s3_repositories_list_with_http_info", {});
   EXPECT_FALSE(result.headers.has("content-length"));
   ASSERT_EQ(result.raw.data.size(), expected.size());
   EXPECT_TRUE(result.raw.data == expected);

@@ -19,8 +19,7 @@ std::string to_string(const std::vector<Argument>& list) {
 }
 
 void sort_by_name(std::vector<Argument>& list) {
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Argument& a, const Argument& b) { return a.name() < b.name(); });
+  std::stable_sort(list.begin(), list.end(), [](const Argument& a, const Argument& b) { return a.name() < b.name(); });
 }
 
 }  // namespace catalogue

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "generated/hand_written_runtime/descriptors.h"
 #include "src/catalogue/arguments_record.h"
 #include "src/catalogue/catalogue_maps.h"
 #include "src/catalogue/docstring_parser.h"
-#include "generated/hand_written_runtime/descriptors.h"
 
 namespace catalogue {
 

@@ -1,11 +1,12 @@
 // The layout of one command: its name, help line, description and option groups.
+#include "src/catalogue/command_layout.h"
+
 #include <algorithm>
 
+#include "generated/hand_written_runtime/catalogue.h"
 #include "src/catalogue/catalogue_constants.h"
 #include "src/catalogue/colors.h"
-#include "src/catalogue/command_layout.h"
 #include "src/catalogue/option_token.h"
-#include "generated/hand_written_runtime/catalogue.h"
 
 namespace catalogue {
 
@@ -108,12 +109,11 @@ void add_api_arguments(cli::Parser& parent_parser, std::string_view api_method_n
   version.default_value = std::string(vellox::api::API_VERSION);
   group.add(std::move(version));
   group.add(option(ARG_MEDIA_TYPE, has_media_type_csv(api_method_name) ? fixed_help_texts().media_type_csv
-                                                                                 : fixed_help_texts().media_type_json));
+                                                                       : fixed_help_texts().media_type_json));
 }
 
 void add_authentication_arguments(cli::Parser& parent_parser) {
-  cli::Group& group =
-      parent_parser.add_group(colors::color_message(TITLE_AUTHENTICATION_ARGUMENTS, colors::GREEN));
+  cli::Group& group = parent_parser.add_group(colors::color_message(TITLE_AUTHENTICATION_ARGUMENTS, colors::GREEN));
   group.add(option(ARG_ACCESS_TOKEN, std::string(HELP_ACCESS_TOKEN), true));
 }
 

@@ -73,7 +73,7 @@ void ModelParameter::collect_arguments(std::vector<Argument>& out) {
 }
 
 std::optional<std::pair<std::string, vellox::api::Model>> ModelParameter::from_arguments(ArgumentValues& arguments,
-                                                                                          bool is_child) const {
+                                                                                         bool is_child) const {
   vellox::api::ModelValues field_values;
   for (const auto& child : children_) {
     if (auto built = child->from_arguments(arguments, true)) {
@@ -105,8 +105,8 @@ std::optional<std::pair<std::string, vellox::api::Model>> ModelParameter::from_a
   arguments.resize(kept);
 
   if (is_child && field_values.empty()) return std::nullopt;
-  return std::make_optional(
-      std::pair<std::string, vellox::api::Model>(parameter_name_, vellox::api::Model(*model_, std::move(field_values))));
+  return std::make_optional(std::pair<std::string, vellox::api::Model>(
+      parameter_name_, vellox::api::Model(*model_, std::move(field_values))));
 }
 
 }  // namespace catalogue

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "generated/hand_written_runtime/model.h"
 #include "src/catalogue/argument.h"
 #include "src/catalogue/catalogue_maps.h"
 #include "src/cli/option_spec.h"
-#include "generated/hand_written_runtime/model.h"
 
 namespace catalogue {
 
@@ -44,7 +44,7 @@ class ModelParameter {
   // when the root returns. Gives {parameter_name, model}, or nullopt for a child that
   // received no value. Throws vellox::InvalidValueError when the model refuses a value.
   std::optional<std::pair<std::string, vellox::api::Model>> from_arguments(ArgumentValues& arguments,
-                                                                          bool is_child = false) const;
+                                                                           bool is_child = false) const;
 
   const std::string& parameter_name() const { return parameter_name_; }
   const vellox::api::ModelDesc& model_class() const { return *model_; }

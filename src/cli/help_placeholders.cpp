@@ -1,6 +1,5 @@
 #include "src/cli/help_placeholders.h"
 
-
 namespace cli {
 
 std::string expand_placeholders(const std::string& text, const PlaceholderLookup& lookup) {

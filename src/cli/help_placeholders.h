@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace cli {
 
 // The text that stands for a named value, quoted or plain, or nothing for an unknown name.

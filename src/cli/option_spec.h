@@ -18,11 +18,11 @@ enum class Kind {
 
 struct OptionSpec {
   std::vector<std::string> tokens;  // e.g. {"-c", "--color"} or {"--host"}
-  std::string dest;                 // entry name; empty: the first long token without its dashes, else the first token's
+  std::string dest;  // entry name; empty: the first long token without its dashes, else the first token's
   Kind kind = Kind::Store;
-  bool zero_or_more = false;        // a list of texts, empty when the option stands alone
+  bool zero_or_more = false;  // a list of texts, empty when the option stands alone
   bool required = false;
-  Value default_value;              // a flag without a default defaults to false
+  Value default_value;  // a flag without a default defaults to false
   std::string help;
 };
 

@@ -1,12 +1,12 @@
 #include "src/cli/parse_run.h"
 
+#include <algorithm>
+
 #include "src/cli/help_formatter.h"
 #include "src/cli/terminal_width.h"
 #include "src/cli/value_text.h"
 #include "src/cli/word_shape.h"
 #include "src/text/utf8.h"
-
-#include <algorithm>
 
 namespace cli {
 
@@ -29,7 +29,8 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
 }  // namespace
 
 void fail_usage(const Parser& parser, const std::string& message) {
-  throw ParseExit{2, {}, HelpFormatter(parser, terminal_columns()).usage() + parser.prog() + ": error: " + message + "\n"};
+  throw ParseExit{
+      2, {}, HelpFormatter(parser, terminal_columns()).usage() + parser.prog() + ": error: " + message + "\n"};
 }
 
 ParseRun::ParseRun(const Parser& parser, ParseResult& result) : parser_(parser), result_(result) {}
@@ -97,15 +98,14 @@ ParseRun::Word ParseRun::classify(const std::string& arg) const {
     fail_usage(parser_, "ambiguous option: " + arg + " could match " + names);
   }
   if (found.size() == 1) {
-    return {WordKind::Option, found.front().option, std::string(found.front().token), std::move(found.front().attached)};
+    return {WordKind::Option, found.front().option, std::string(found.front().token),
+            std::move(found.front().attached)};
   }
   if (unmatched_word_is_value(arg, parser_.has_negative_number_options_)) return word;
   return {WordKind::Option, kNoOption, arg, std::nullopt};
 }
 
-std::string ParseRun::option_name(std::size_t option) const {
-  return joined(parser_.options_[option].tokens, "/");
-}
+std::string ParseRun::option_name(std::size_t option) const { return joined(parser_.options_[option].tokens, "/"); }
 
 std::vector<std::string> ParseRun::run(std::span<const std::string> args) {
   args_ = args;
@@ -113,7 +113,8 @@ std::vector<std::string> ParseRun::run(std::span<const std::string> args) {
   seen_.assign(parser_.options_.size(), false);
 
   for (const OptionSpec& option : parser_.options_) {
-    if (option.kind != Kind::Help && result_.find(option.dest) == nullptr) result_.set(option.dest, option.default_value);
+    if (option.kind != Kind::Help && result_.find(option.dest) == nullptr)
+      result_.set(option.dest, option.default_value);
   }
   if (parser_.func_.has_value() && !result_.func.has_value()) result_.func = parser_.func_;
 
@@ -139,7 +140,8 @@ std::vector<std::string> ParseRun::run(std::span<const std::string> args) {
         index = after;
         continue;
       }
-      extras_.insert(extras_.end(), args.begin() + static_cast<long>(index), args.begin() + static_cast<long>(next_option));
+      extras_.insert(extras_.end(), args.begin() + static_cast<long>(index),
+                     args.begin() + static_cast<long>(next_option));
       index = next_option;
     }
     index = consume_option(index);
@@ -174,7 +176,8 @@ std::size_t ParseRun::consume_option(std::size_t index) {
         const std::string next_token = "-" + attached->substr(0, size);
         const std::size_t next_option = exact(next_token);
         if (next_option == kNoOption) {
-          fail_usage(parser_, "argument " + option_name(option) + ": ignored explicit argument " + quote_text(*attached));
+          fail_usage(parser_,
+                     "argument " + option_name(option) + ": ignored explicit argument " + quote_text(*attached));
         }
         option = next_option;
         option_string = next_token;
@@ -199,7 +202,8 @@ std::size_t ParseRun::consume_option(std::size_t index) {
              (spec.zero_or_more || count < 1)) {
         ++count;
       }
-      if (!spec.zero_or_more && count == 0) fail_usage(parser_, "argument " + option_name(option) + ": expected one argument");
+      if (!spec.zero_or_more && count == 0)
+        fail_usage(parser_, "argument " + option_name(option) + ": expected one argument");
     }
     pending.push_back({option, std::vector<std::string>(args_.begin() + static_cast<long>(index + 1),
                                                         args_.begin() + static_cast<long>(index + 1 + count))});

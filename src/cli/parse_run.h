@@ -38,8 +38,8 @@ class ParseRun {
 
   struct Word {
     WordKind kind = WordKind::Plain;
-    std::size_t option = kNoOption;     // for an Option: which of this parser's options, or kNoOption
-    std::string option_string;          // the token it stands for
+    std::size_t option = kNoOption;       // for an Option: which of this parser's options, or kNoOption
+    std::string option_string;            // the token it stands for
     std::optional<std::string> attached;  // a value joined to it ("--host=x", "-qx")
   };
 

@@ -6,7 +6,6 @@
 
 namespace cli {
 
-
 namespace {
 
 std::string derived_dest(const std::vector<std::string>& tokens) {
@@ -17,9 +16,8 @@ std::string derived_dest(const std::vector<std::string>& tokens) {
       break;
     }
   }
-  std::string dest = chosen->substr(chosen->find_first_not_of('-') == std::string::npos
-                                        ? chosen->size()
-                                        : chosen->find_first_not_of('-'));
+  std::string dest = chosen->substr(
+      chosen->find_first_not_of('-') == std::string::npos ? chosen->size() : chosen->find_first_not_of('-'));
   for (char& c : dest) {
     if (c == '-') c = '_';
   }

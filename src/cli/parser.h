@@ -72,8 +72,8 @@ class Commands {
   std::string prog_prefix_;
   std::string title_;
   std::string metavar_;
-  std::vector<std::unique_ptr<Entry>> entries_;                 // in the order they were added; never moved
-  std::unordered_map<std::string_view, std::size_t> by_name_;   // views the names held by entries_
+  std::vector<std::unique_ptr<Entry>> entries_;                // in the order they were added; never moved
+  std::unordered_map<std::string_view, std::size_t> by_name_;  // views the names held by entries_
 };
 
 class Parser {

@@ -9,9 +9,7 @@ namespace cli::text {
 namespace {
 
 // Only these count as white space between chunks; other spaces belong to words.
-bool is_wrap_space(char32_t c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == 0x0B || c == 0x0C || c == '\r';
-}
+bool is_wrap_space(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == 0x0B || c == 0x0C || c == '\r'; }
 
 // Characters after which a double hyphen is read as a dash between words.
 bool is_word_punct(char32_t c) {

@@ -14,8 +14,8 @@ std::string strip(std::string_view utf8) {
   // Fast path for the usual ASCII-only ends.
   const auto ascii_edge = [](unsigned char b) { return b < 0x80 && is_space(b); };
   const auto non_ascii_edge = [](unsigned char b) { return b >= 0x80; };
-  if (utf8.empty() || (!ascii_edge(utf8.front()) && !non_ascii_edge(utf8.front()) &&
-                       !ascii_edge(utf8.back()) && !non_ascii_edge(utf8.back()))) {
+  if (utf8.empty() || (!ascii_edge(utf8.front()) && !non_ascii_edge(utf8.front()) && !ascii_edge(utf8.back()) &&
+                       !non_ascii_edge(utf8.back()))) {
     return std::string(utf8);
   }
   return encode(strip(decode(utf8)));

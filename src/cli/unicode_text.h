@@ -12,10 +12,10 @@
 
 namespace cli::text {
 
-using vellox::text::is_letter;     // a word character that is not a decimal digit
+using vellox::text::is_letter;  // a word character that is not a decimal digit
 using vellox::text::is_printable;
-using vellox::text::is_space;      // white space as str.isspace (tab, line feed, no-break space...)
-using vellox::text::is_word;       // letters, digits and the underscore
+using vellox::text::is_space;  // white space as str.isspace (tab, line feed, no-break space...)
+using vellox::text::is_word;   // letters, digits and the underscore
 
 inline std::u32string decode(std::string_view utf8) { return vellox::text::decode_lossless(utf8); }
 inline std::string encode(std::u32string_view text) { return vellox::text::encode_lossless(text); }

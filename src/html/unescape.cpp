@@ -18,8 +18,8 @@ constexpr char32_t kBeyondUnicode = 0x110000;
 const NamedReference* find_named(std::string_view name) {
   const NamedReference* first = detail::kNamedReferences;
   const NamedReference* last = first + detail::kNamedReferenceCount;
-  const NamedReference* it =
-      std::lower_bound(first, last, name, [](const NamedReference& ref, std::string_view key) { return ref.name < key; });
+  const NamedReference* it = std::lower_bound(
+      first, last, name, [](const NamedReference& ref, std::string_view key) { return ref.name < key; });
   return it != last && it->name == name ? it : nullptr;
 }
 

@@ -43,9 +43,8 @@ const Document::Entries* Document::raw_entries(std::string_view section) const {
   return nullptr;
 }
 
-Items Document::collect(
-    std::string_view section,
-    const std::function<void(const std::string&, const std::string&)>* on_refused) const {
+Items Document::collect(std::string_view section,
+                        const std::function<void(const std::string&, const std::string&)>* on_refused) const {
   const Entries* own = raw_entries(section);
   if (own == nullptr) return {};
   Entries merged = defaults_;
@@ -101,8 +100,7 @@ SecretLookup Document::secret_lookup() const {
           [this](const std::string& key) { return shown_key(key); }, secrets_.mask};
 }
 
-std::optional<std::string> Document::lookup_value(std::string_view section, std::string_view key,
-                                                  bool shown) const {
+std::optional<std::string> Document::lookup_value(std::string_view section, std::string_view key, bool shown) const {
   const Entries* own = raw_entries(section);
   if (own == nullptr) return std::nullopt;
   const RawLookup lookup = [this, own](const std::string& name) {

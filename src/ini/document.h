@@ -28,8 +28,7 @@ class Document {
   // text in the messages (the file name when it comes from a file). `secrets` names the
   // keys whose values are secret: no message of the reader or of the document, refusal or
   // expansion failure, shows their values, nor any line that may hold one of them.
-  static Document parse(std::string_view text, std::string_view source = "<string>",
-                        SecretKeys secrets = {});
+  static Document parse(std::string_view text, std::string_view source = "<string>", SecretKeys secrets = {});
 
   // Exact, case-sensitive; "DEFAULT" is not a section.
   bool has_section(std::string_view name) const;
@@ -44,8 +43,7 @@ class Document {
   // As items(), but a value that cannot be expanded is left out and reported through
   // `on_refused` (key, message).
   Items items_lenient(std::string_view section,
-                      const std::function<void(const std::string& key, const std::string& message)>&
-                          on_refused) const;
+                      const std::function<void(const std::string& key, const std::string& message)>& on_refused) const;
 
   // The expanded value of `key` (any letter case) in `section` or in DEFAULT; nothing when
   // the section or the key does not exist. Throws InterpolationError.

@@ -95,8 +95,8 @@ class DocumentReader {
   void open_section(std::size_t number, const std::string& name) {
     if (seen_sections_.count(name) != 0) {
       // A name is no key, but text in brackets could still be a mistyped secret entry.
-      throw Error("While reading from " + text::quoted(source_) + " [line " + line_number(number) +
-                  "]: section " + text::quoted(shown_line(name, secrets(), false)) + " already exists");
+      throw Error("While reading from " + text::quoted(source_) + " [line " + line_number(number) + "]: section " +
+                  text::quoted(shown_line(name, secrets(), false)) + " already exists");
     }
     in_section_ = true;
     secret_context_ = false;
@@ -129,9 +129,9 @@ class DocumentReader {
       document_.secret_named_keys_.insert(key);
     }
     if (!seen_keys_.insert({section_name_, key}).second) {
-      throw Error("While reading from " + text::quoted(source_) + " [line " + line_number(number) +
-                  "]: option " + text::quoted(document_.shown_key(key)) + " in section " +
-                  text::quoted(section_name_) + " already exists");
+      throw Error("While reading from " + text::quoted(source_) + " [line " + line_number(number) + "]: option " +
+                  text::quoted(document_.shown_key(key)) + " in section " + text::quoted(section_name_) +
+                  " already exists");
     }
     if (!written_key.empty()) {
       secret_context_ = document_.is_secret_key(key);
@@ -162,7 +162,8 @@ class DocumentReader {
   // after it under suspicion until the next entry or section.
   void note_bad_line(std::size_t number, const std::string& line) {
     if (bad_lines_.empty()) bad_lines_ = "Source contains parsing errors: " + text::quoted(source_);
-    bad_lines_ += "\n\t[line " + line_number(number) + "]: " + text::quoted(shown_line(line, secrets(), secret_context_));
+    bad_lines_ +=
+        "\n\t[line " + line_number(number) + "]: " + text::quoted(shown_line(line, secrets(), secret_context_));
     if (secrets().holds(would_be_key(line))) secret_context_ = true;
     secret_value_open_ = false;
   }
@@ -175,9 +176,7 @@ class DocumentReader {
   Document::Entries& current_entries() {
     return current_section_ < 0 ? document_.defaults_ : document_.sections_[current_section_].entries;
   }
-  Pieces& current_pieces_list() {
-    return current_section_ < 0 ? pending_defaults_ : pending_[current_section_];
-  }
+  Pieces& current_pieces_list() { return current_section_ < 0 ? pending_defaults_ : pending_[current_section_]; }
   std::vector<std::string>& current_pieces() { return current_pieces_list().back(); }
 
   static void join_values(Document::Entries& entries, const Pieces& pieces) {

@@ -8,8 +8,8 @@ namespace {
 
 class Expander {
  public:
-  Expander(std::string_view section, const std::string& key, const std::string& raw,
-           const RawLookup& lookup, const SecretLookup& secrets)
+  Expander(std::string_view section, const std::string& key, const std::string& raw, const RawLookup& lookup,
+           const SecretLookup& secrets)
       : section_(section), key_(key), raw_(raw), lookup_(lookup), secrets_(secrets) {}
 
   Expansion run() {
@@ -21,9 +21,7 @@ class Expander {
   }
 
  private:
-  [[noreturn]] void refuse(const std::string& message) const {
-    throw InterpolationError(section_, key_, message);
-  }
+  [[noreturn]] void refuse(const std::string& message) const { throw InterpolationError(section_, key_, message); }
 
   std::string where() const {
     return "option " + text::quoted(secrets_.shown_key(key_)) + " in section " + text::quoted(section_);
@@ -57,8 +55,7 @@ class Expander {
         rest.remove_prefix(2);
       } else if (rest.size() > 1 && next == '(') {
         const std::size_t close = rest.find(')', 2);
-        if (close == std::string_view::npos || close == 2 || close + 1 >= rest.size() ||
-            rest[close + 1] != 's') {
+        if (close == std::string_view::npos || close == 2 || close + 1 >= rest.size() || rest[close + 1] != 's') {
           refuse("bad interpolation variable reference " + shown_piece(rest, secret));
         }
         const std::string reference = text::to_lower(rest.substr(2, close - 2));

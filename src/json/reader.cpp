@@ -156,8 +156,8 @@ class Parser {
   }
 
   // A repeated key keeps its first place and takes the last value.
-  static void add_member(Value::Object& members, std::unordered_map<std::string, std::size_t>& index,
-                         std::string key, Value member) {
+  static void add_member(Value::Object& members, std::unordered_map<std::string, std::size_t>& index, std::string key,
+                         Value member) {
     if (members.size() < LINEAR_KEY_SEARCH_LIMIT) {
       for (auto& existing : members) {
         if (existing.first == key) {
@@ -222,15 +222,32 @@ class Parser {
         end = next + 1;
         char decoded = 0;
         switch (c) {
-          case '"': decoded = '"'; break;
-          case '\\': decoded = '\\'; break;
-          case '/': decoded = '/'; break;
-          case 'b': decoded = '\b'; break;
-          case 'f': decoded = '\f'; break;
-          case 'n': decoded = '\n'; break;
-          case 'r': decoded = '\r'; break;
-          case 't': decoded = '\t'; break;
-          default: fail("Invalid \\escape", end - 2);
+          case '"':
+            decoded = '"';
+            break;
+          case '\\':
+            decoded = '\\';
+            break;
+          case '/':
+            decoded = '/';
+            break;
+          case 'b':
+            decoded = '\b';
+            break;
+          case 'f':
+            decoded = '\f';
+            break;
+          case 'n':
+            decoded = '\n';
+            break;
+          case 'r':
+            decoded = '\r';
+            break;
+          case 't':
+            decoded = '\t';
+            break;
+          default:
+            fail("Invalid \\escape", end - 2);
         }
         out.push_back(decoded);
         continue;

@@ -13,9 +13,15 @@ void append_repr_bytes(std::string& out, std::string_view bytes) { vellox::text:
 
 void append_repr(std::string& out, const Value& v) {
   switch (v.kind()) {
-    case Value::Kind::Null: out += "None"; return;
-    case Value::Kind::Bool: out += v.as_bool() ? "True" : "False"; return;
-    case Value::Kind::Integer: out += v.integer_digits(); return;
+    case Value::Kind::Null:
+      out += "None";
+      return;
+    case Value::Kind::Bool:
+      out += v.as_bool() ? "True" : "False";
+      return;
+    case Value::Kind::Integer:
+      out += v.integer_digits();
+      return;
     case Value::Kind::Double:
       if (const std::string* literal = v.out_of_range_literal()) {
         out += *literal;
@@ -23,7 +29,9 @@ void append_repr(std::string& out, const Value& v) {
         append_float_repr(out, v.as_double());
       }
       return;
-    case Value::Kind::String: append_repr_text(out, v.as_string()); return;
+    case Value::Kind::String:
+      append_repr_text(out, v.as_string());
+      return;
     case Value::Kind::Array: {
       out.push_back('[');
       bool first = true;

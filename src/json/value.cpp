@@ -9,9 +9,7 @@ namespace json {
 
 namespace {
 
-[[noreturn]] void wrong_kind(const char* wanted) {
-  throw std::logic_error(std::string("JSON value is not ") + wanted);
-}
+[[noreturn]] void wrong_kind(const char* wanted) { throw std::logic_error(std::string("JSON value is not ") + wanted); }
 
 // Strips leading zeros so that equal integers have equal digits, as Python's int does.
 std::string normalise_digits(std::string_view text) {
@@ -59,14 +57,22 @@ Value Value::out_of_range_number(std::string literal) {
 
 Value::Kind Value::kind() const {
   switch (data_.index()) {
-    case 0: return Kind::Null;
-    case 1: return Kind::Bool;
-    case 2: return Kind::Integer;
-    case 3: return Kind::Double;
-    case 4: return Kind::String;
-    case 5: return Kind::Array;
-    case 6: return Kind::Object;
-    default: return Kind::Double;
+    case 0:
+      return Kind::Null;
+    case 1:
+      return Kind::Bool;
+    case 2:
+      return Kind::Integer;
+    case 3:
+      return Kind::Double;
+    case 4:
+      return Kind::String;
+    case 5:
+      return Kind::Array;
+    case 6:
+      return Kind::Object;
+    default:
+      return Kind::Double;
   }
 }
 
@@ -128,9 +134,7 @@ const Value* Value::find(std::string_view key) const {
   return nullptr;
 }
 
-Value* Value::find(std::string_view key) {
-  return const_cast<Value*>(static_cast<const Value&>(*this).find(key));
-}
+Value* Value::find(std::string_view key) { return const_cast<Value*>(static_cast<const Value&>(*this).find(key)); }
 
 void Value::set(std::string key, Value v) {
   if (is_null()) data_ = Object{};

@@ -23,8 +23,7 @@ class Value {
   Value(bool b);
   Value(double d);
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  Value(T n) : data_(IntegerDigits{std::to_string(n)}) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) Value(T n) : data_(IntegerDigits{std::to_string(n)}) {}
   Value(std::string s);
   Value(std::string_view s);
   Value(const char* s);
@@ -81,8 +80,7 @@ class Value {
     std::string literal;
     bool operator==(const OutOfRange&) const = default;
   };
-  using Storage =
-      std::variant<std::monostate, bool, IntegerDigits, double, std::string, Array, Object, OutOfRange>;
+  using Storage = std::variant<std::monostate, bool, IntegerDigits, double, std::string, Array, Object, OutOfRange>;
   Storage data_;
 };
 

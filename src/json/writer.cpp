@@ -62,9 +62,15 @@ class Writer {
 
   void write(const Value& v, std::size_t depth) {
     switch (v.kind()) {
-      case Value::Kind::Null: out_ += "null"; return;
-      case Value::Kind::Bool: out_ += v.as_bool() ? "true" : "false"; return;
-      case Value::Kind::Integer: out_ += v.integer_digits(); return;
+      case Value::Kind::Null:
+        out_ += "null";
+        return;
+      case Value::Kind::Bool:
+        out_ += v.as_bool() ? "true" : "false";
+        return;
+      case Value::Kind::Integer:
+        out_ += v.integer_digits();
+        return;
       case Value::Kind::Double: {
         if (const std::string* literal = v.out_of_range_literal()) {
           out_ += *literal;
@@ -75,9 +81,15 @@ class Writer {
         append_float_repr(out_, d);
         return;
       }
-      case Value::Kind::String: append_json_string(out_, v.as_string()); return;
-      case Value::Kind::Array: write_array(v.as_array(), depth); return;
-      case Value::Kind::Object: write_object(v.as_object(), depth); return;
+      case Value::Kind::String:
+        append_json_string(out_, v.as_string());
+        return;
+      case Value::Kind::Array:
+        write_array(v.as_array(), depth);
+        return;
+      case Value::Kind::Object:
+        write_object(v.as_object(), depth);
+        return;
     }
   }
 
@@ -142,14 +154,36 @@ void append_json_string(std::string& out, std::string_view text) {
     if (i >= size) break;
     const unsigned char c = static_cast<unsigned char>(text[i]);
     switch (c) {
-      case '"': out += "\\\""; ++i; continue;
-      case '\\': out += "\\\\"; ++i; continue;
-      case '\n': out += "\\n"; ++i; continue;
-      case '\r': out += "\\r"; ++i; continue;
-      case '\t': out += "\\t"; ++i; continue;
-      case '\b': out += "\\b"; ++i; continue;
-      case '\f': out += "\\f"; ++i; continue;
-      default: break;
+      case '"':
+        out += "\\\"";
+        ++i;
+        continue;
+      case '\\':
+        out += "\\\\";
+        ++i;
+        continue;
+      case '\n':
+        out += "\\n";
+        ++i;
+        continue;
+      case '\r':
+        out += "\\r";
+        ++i;
+        continue;
+      case '\t':
+        out += "\\t";
+        ++i;
+        continue;
+      case '\b':
+        out += "\\b";
+        ++i;
+        continue;
+      case '\f':
+        out += "\\f";
+        ++i;
+        continue;
+      default:
+        break;
     }
     if (c < 0x80) {
       append_u_escape(out, c);

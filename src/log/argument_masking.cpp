@@ -29,8 +29,8 @@ bool is_credential_option(std::string_view written, std::span<const std::string>
 }
 
 std::vector<std::string> masked_arguments(std::span<const std::string> arguments,
-                                         std::span<const std::string> credential_options,
-                                         std::span<const std::size_t> secret_items) {
+                                          std::span<const std::string> credential_options,
+                                          std::span<const std::size_t> secret_items) {
   std::vector<std::string> words;
   words.reserve(arguments.size());
   bool taking_values = false;  // the words after a credential option token are its values

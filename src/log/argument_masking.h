@@ -29,8 +29,8 @@ bool is_credential_option(std::string_view written, std::span<const std::string>
 //   masked whole, whatever they look like;
 // - every word has the passwords of its URLs masked.
 std::vector<std::string> masked_arguments(std::span<const std::string> arguments,
-                                         std::span<const std::string> credential_options,
-                                         std::span<const std::size_t> secret_items = {});
+                                          std::span<const std::string> credential_options,
+                                          std::span<const std::size_t> secret_items = {});
 
 // The masked words as one log line: "[", each word quoted as the plain rendering quotes a
 // text, ", " between them, "]".

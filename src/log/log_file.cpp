@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <sys/time.h>
 
 #include "src/common/failures.h"
 
@@ -18,12 +18,18 @@ Logger* g_logger = nullptr;
 
 std::string_view level_name(Level level) {
   switch (level) {
-    case Level::NotSet: return "NOTSET";
-    case Level::Debug: return "DEBUG";
-    case Level::Info: return "INFO";
-    case Level::Warning: return "WARNING";
-    case Level::Error: return "ERROR";
-    case Level::Critical: return "CRITICAL";
+    case Level::NotSet:
+      return "NOTSET";
+    case Level::Debug:
+      return "DEBUG";
+    case Level::Info:
+      return "INFO";
+    case Level::Warning:
+      return "WARNING";
+    case Level::Error:
+      return "ERROR";
+    case Level::Critical:
+      return "CRITICAL";
   }
   return "NOTSET";
 }
@@ -70,9 +76,8 @@ void Logger::open_file() {
 
 void Logger::set_level(std::string_view name) {
   static constexpr std::pair<std::string_view, Level> kNames[] = {
-      {"CRITICAL", Level::Critical}, {"ERROR", Level::Error}, {"WARNING", Level::Warning},
-      {"WARN", Level::Warning},      {"INFO", Level::Info},   {"DEBUG", Level::Debug},
-      {"NOTSET", Level::NotSet},
+      {"CRITICAL", Level::Critical}, {"ERROR", Level::Error}, {"WARNING", Level::Warning}, {"WARN", Level::Warning},
+      {"INFO", Level::Info},         {"DEBUG", Level::Debug}, {"NOTSET", Level::NotSet},
   };
   for (const auto& [text, level] : kNames) {
     if (text == name) {

@@ -32,10 +32,7 @@ inline const std::string& log_text(const std::string& s) { return s; }
 inline std::string log_text(std::string_view s) { return std::string(s); }
 inline std::string log_text(const char* s) { return s ? std::string(s) : std::string(); }
 template <class T>
-  requires std::is_integral_v<T>
-std::string log_text(T value) {
-  return std::to_string(value);
-}
+requires std::is_integral_v<T> std::string log_text(T value) { return std::to_string(value); }
 
 class Logger {
  public:
@@ -78,10 +75,10 @@ extern Logger* g_logger;
 
 }  // namespace logging
 
-#define VELLOX_LOG(level, ...)                                                              \
-  do {                                                                                      \
-    if (::logging::g_logger != nullptr && ::logging::g_logger->enabled(level))              \
-      ::logging::g_logger->write(level, __func__, __FILE_NAME__, __LINE__, __VA_ARGS__);    \
+#define VELLOX_LOG(level, ...)                                                           \
+  do {                                                                                   \
+    if (::logging::g_logger != nullptr && ::logging::g_logger->enabled(level))           \
+      ::logging::g_logger->write(level, __func__, __FILE_NAME__, __LINE__, __VA_ARGS__); \
   } while (0)
 #define LOG_DEBUG(...) VELLOX_LOG(::logging::Level::Debug, __VA_ARGS__)
 #define LOG_INFO(...) VELLOX_LOG(::logging::Level::Info, __VA_ARGS__)

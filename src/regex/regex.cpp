@@ -77,8 +77,8 @@ Regex::Regex(std::string_view pattern, Mode mode) : compiled_(std::make_unique<d
   }
   int error_code = 0;
   PCRE2_SIZE error_offset = 0;
-  compiled_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                  options, &error_code, &error_offset, context);
+  compiled_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error_code,
+                                  &error_offset, context);
   pcre2_compile_context_free(context);
   if (!compiled_->code) {
     throw std::logic_error("regular expression '" + compiled_->pattern + "' does not compile at offset " +
@@ -117,12 +117,11 @@ std::optional<std::size_t> Regex::group_index(std::string_view name) const { ret
 std::optional<Match> Regex::run(std::string_view text, std::size_t pos, unsigned options) const {
   if (pos > text.size()) return std::nullopt;
   pcre2_match_data* data = match_data_for(compiled_->group_slots);
-  int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), pos,
-                       options, data, nullptr);
+  int rc =
+      pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), pos, options, data, nullptr);
   if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
   if (rc < 0) {
-    throw std::runtime_error("regular expression '" + compiled_->pattern +
-                             "' failed: " + pcre2_message(rc));
+    throw std::runtime_error("regular expression '" + compiled_->pattern + "' failed: " + pcre2_message(rc));
   }
   Match match(*compiled_, text, compiled_->group_slots);
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
@@ -136,9 +135,7 @@ std::optional<Match> Regex::run(std::string_view text, std::size_t pos, unsigned
   return match;
 }
 
-std::optional<Match> Regex::search(std::string_view text, std::size_t pos) const {
-  return run(text, pos, 0);
-}
+std::optional<Match> Regex::search(std::string_view text, std::size_t pos) const { return run(text, pos, 0); }
 
 std::optional<Match> Regex::match_at_start(std::string_view text, std::size_t pos) const {
   return run(text, pos, PCRE2_ANCHORED);
@@ -175,8 +172,7 @@ std::size_t& Match::offset_ref(std::size_t i) {
 
 std::optional<std::string_view> Match::group(std::size_t index) const {
   if (index >= group_slots_) {
-    throw std::out_of_range("no group " + std::to_string(index) + " in regular expression '" +
-                            pattern_->pattern + "'");
+    throw std::out_of_range("no group " + std::to_string(index) + " in regular expression '" + pattern_->pattern + "'");
   }
   std::size_t begin = offset(2 * index);
   if (begin == static_cast<std::size_t>(PCRE2_UNSET)) return std::nullopt;
@@ -186,8 +182,7 @@ std::optional<std::string_view> Match::group(std::size_t index) const {
 std::optional<std::string_view> Match::group(std::string_view name) const {
   std::optional<std::size_t> index = pattern_->group_index(name);
   if (!index) {
-    throw std::out_of_range("no group '" + std::string(name) + "' in regular expression '" +
-                            pattern_->pattern + "'");
+    throw std::out_of_range("no group '" + std::string(name) + "' in regular expression '" + pattern_->pattern + "'");
   }
   return group(*index);
 }

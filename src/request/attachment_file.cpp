@@ -50,7 +50,8 @@ class TemporaryFile {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
       char suffix[24];
-      std::snprintf(suffix, sizeof suffix, "%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
+      std::snprintf(suffix, sizeof suffix, "%08x%08x", static_cast<unsigned>(random()),
+                    static_cast<unsigned>(random()));
       path_ = "." + std::string(vellox::DEFAULT_NAME_APP) + "-attachment-" + suffix;
       do {
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -42,8 +42,7 @@ bool is_program_file_name(std::string_view name) {
   // Every numbered copy, not only those the rotation keeps today: none of them is a name
   // a server has any business using.
   return starts_with_ignoring_case(name, DEFAULT_NAME_LOG_FILE) && name.size() > DEFAULT_NAME_LOG_FILE.size() &&
-         name[DEFAULT_NAME_LOG_FILE.size()] == '.' &&
-         is_decimal_number(name.substr(DEFAULT_NAME_LOG_FILE.size() + 1));
+         name[DEFAULT_NAME_LOG_FILE.size()] == '.' && is_decimal_number(name.substr(DEFAULT_NAME_LOG_FILE.size() + 1));
 }
 
 std::optional<std::string_view> attachment_name_refusal(std::string_view name) {

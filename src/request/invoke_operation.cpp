@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "src/common/failures.h"
 #include "generated/hand_written_runtime/api_client.h"
 #include "generated/hand_written_runtime/configuration.h"
 #include "generated/hand_written_runtime/service.h"
+#include "src/common/failures.h"
 #include "src/log/log_file.h"
 #include "src/request/attachment_response.h"
 #include "src/request/header_text.h"
@@ -99,7 +99,8 @@ outcome::OutcomeRecord invoke_operation(const vellox::api::ServiceDesc& service,
     if (arguments.model_parameter == nullptr) {
       throw std::logic_error("the command has body options but its operation takes no body");
     }
-    std::optional<std::pair<std::string, vellox::api::Model>> body = arguments.model_parameter->from_arguments(body_values);
+    std::optional<std::pair<std::string, vellox::api::Model>> body =
+        arguments.model_parameter->from_arguments(body_values);
     if (body) {
       logged_body.emplace_back(body->first, body->second.to_json());
       body_params.emplace_back(std::move(body->first), std::move(body->second));

@@ -2,9 +2,9 @@
 // Runs one command: configures the connection, builds the headers, maps the option values
 // to the operation's parameters, sends the request and turns the answer into the outcome
 // record.
+#include "generated/hand_written_runtime/descriptors.h"
 #include "src/catalogue/arguments_record.h"
 #include "src/cli/parse_result.h"
-#include "generated/hand_written_runtime/descriptors.h"
 #include "src/request/outcome_record.h"
 
 namespace request {

@@ -1,7 +1,7 @@
 #include "src/request/outcome_record.h"
 
-#include "src/common/failures.h"
 #include "generated/hand_written_runtime/api_exception.h"
+#include "src/common/failures.h"
 #include "src/json/utf8.h"
 #include "src/log/log_file.h"
 

@@ -12,7 +12,8 @@ std::optional<vellox::api::CallValue> call_value(const cli::Value& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return vellox::api::CallValue(*text);
   if (const auto* list = std::get_if<std::vector<std::string>>(&value)) return vellox::api::CallValue(*list);
   if (const auto* number = std::get_if<long long>(&value)) return vellox::api::CallValue(std::to_string(*number));
-  if (const auto* flag = std::get_if<bool>(&value)) return vellox::api::CallValue(std::string(*flag ? "true" : "false"));
+  if (const auto* flag = std::get_if<bool>(&value))
+    return vellox::api::CallValue(std::string(*flag ? "true" : "false"));
   return std::nullopt;
 }
 

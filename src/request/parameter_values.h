@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "src/cli/option_spec.h"
 #include "generated/hand_written_runtime/service.h"
+#include "src/cli/option_spec.h"
 #include "src/json/value.h"
 
 namespace request {

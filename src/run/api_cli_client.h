@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "generated/hand_written_runtime/descriptors.h"
 #include "src/catalogue/arguments_record.h"
 #include "src/catalogue/catalogue_builder.h"
 #include "src/catalogue/catalogue_maps.h"
 #include "src/catalogue/docstring_parser.h"
-#include "generated/hand_written_runtime/descriptors.h"
 #include "src/request/outcome_record.h"
 #include "src/run/command_invoker.h"
 #include "src/run/parsers_manager.h"

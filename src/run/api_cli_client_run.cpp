@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "generated/hand_written_runtime/api_exception.h"
 #include "src/catalogue/colors.h"
 #include "src/common/failures.h"
-#include "generated/hand_written_runtime/api_exception.h"
 #include "src/log/log_file.h"
 #include "src/run/api_cli_client.h"
 #include "src/run/exit_status.h"

@@ -48,8 +48,8 @@ class ArgumentsConfiguration {
  public:
   // Options that take no value: their default is a boolean word, and when true only the
   // option's token is appended.
-  static constexpr std::array<std::string_view, 3> FLAG_ARGUMENTS = {
-      ARG_SKIP_SSL_VERIFICATION, ARG_COLOR_SHORT, ARG_COLOR_LONG};
+  static constexpr std::array<std::string_view, 3> FLAG_ARGUMENTS = {ARG_SKIP_SSL_VERIFICATION, ARG_COLOR_SHORT,
+                                                                     ARG_COLOR_LONG};
 
   // Reads the file when it is a readable regular file and logs what it found; a file that
   // is missing, unreadable or refused leaves the configuration empty.

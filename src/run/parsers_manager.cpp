@@ -1,9 +1,9 @@
 #include "src/run/parsers_manager.h"
 
+#include "generated/hand_written_runtime/catalogue.h"
 #include "src/catalogue/arguments_record.h"
 #include "src/catalogue/colors.h"
 #include "src/catalogue/command_layout.h"
-#include "generated/hand_written_runtime/catalogue.h"
 #include "src/run/argument_list.h"
 #include "src/run/constants.h"
 

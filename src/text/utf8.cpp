@@ -39,7 +39,7 @@ bool shape_of(unsigned lead, Form form, Shape& shape) {
     shape.length = 2;
   } else if (lead < 0xF0) {
     shape.length = 3;
-    if (lead == 0xE0) shape.second_low = 0xA0;                         // overlong below U+0800
+    if (lead == 0xE0) shape.second_low = 0xA0;                           // overlong below U+0800
     if (lead == 0xED && form == Form::strict) shape.second_high = 0x9F;  // surrogates
   } else {
     shape.length = 4;

@@ -64,9 +64,7 @@ TEST_F(AnswerRuns, TheContentTypeDecidesHowTheBodyIsRead) {
 }
 
 TEST_F(AnswerRuns, AnApiFailureCarriesItsStatusAndBody) {
-  server_->set_handler([](const RecordedRequest&) {
-    return reply(404, "text/html", R"({"detail": "Not found."})");
-  });
+  server_->set_handler([](const RecordedRequest&) { return reply(404, "text/html", R"({"detail": "Not found."})"); });
   const ProgramRun run = dir_.run(command("policies_read", {"--policy_id", "17"}));
   EXPECT_EQ(run.err, record_text("application/json", "{\n        \"detail\": \"Not found.\"\n    }", 404));
   EXPECT_EQ(run.exit_status, 404 & 0xff);
@@ -160,10 +158,10 @@ TEST_F(AnswerRuns, OnlyGivenQueryOptionsAreSentAndEmptyOnesStayEmpty) {
 }
 
 TEST_F(AnswerRuns, BodyOptionsBuildNestedModels) {
-  const ProgramRun run = dir_.run(command(
-      "policies_create", {"--name", "nightly", "--account_ids", "1", "2", "--schedule__frequency", "daily",
-                          "--window__start_hour", "1", "--window__duration_hours", "3", "--window__days", "mon",
-                          "--retention__daily", "7", "--dr__target_region", "eu-west-1"}));
+  const ProgramRun run = dir_.run(
+      command("policies_create", {"--name", "nightly", "--account_ids", "1", "2", "--schedule__frequency", "daily",
+                                  "--window__start_hour", "1", "--window__duration_hours", "3", "--window__days", "mon",
+                                  "--retention__daily", "7", "--dr__target_region", "eu-west-1"}));
   EXPECT_EQ(run.exit_status, 200) << run.err;
   const RecordedRequest sent = only_request();
   EXPECT_EQ(sent.method, "POST");

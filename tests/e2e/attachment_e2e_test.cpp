@@ -21,8 +21,7 @@ void expect_failure_record(const ProgramRun& run, const std::string& name) {
   ASSERT_TRUE(record.is_object());
   EXPECT_EQ(record.find("status")->integer_digits(), "500");
   EXPECT_EQ(record.find("content_type")->as_string(), "application/json");
-  EXPECT_TRUE(contains(record.find("response")->as_string(), "'" + name + "'"))
-      << record.find("response")->as_string();
+  EXPECT_TRUE(contains(record.find("response")->as_string(), "'" + name + "'")) << record.find("response")->as_string();
 }
 
 struct SavedNameCase {
@@ -117,7 +116,8 @@ TEST_F(AttachmentRuns, MediaTypeJsonOnACsvOperationReadsTheAnswer) {
                  {{"Content-Disposition", "attachment; filename=audit.csv"}});
   });
   const ProgramRun run = dir_.run(command("reports_audit_list", {"--media_type", "application/json"}));
-  EXPECT_EQ(run.err, record_text("application/json", "[\n        {\n            \"id\": \"A1\"\n        }\n    ]", 200));
+  EXPECT_EQ(run.err,
+            record_text("application/json", "[\n        {\n            \"id\": \"A1\"\n        }\n    ]", 200));
   EXPECT_EQ(only_request().header("Accept"), accept_of("application/json"));
   EXPECT_FALSE(dir_.exists("audit.csv"));
 }
@@ -164,8 +164,8 @@ void serve_file(vellox::test::HttpsTestServer& server, const std::string& header
 TEST_F(AttachmentRuns, TheConfigurationFileIsNotReplacedAndTheNextRunReachesTheSameServer) {
   // The configuration names the server; an answer that would replace it with a host of
   // the server's choosing must leave it as it is.
-  const std::string configuration = "[arguments]\nhost = " + server_->host() +
-                                    "\nskip_ssl_verification = yes\nrequest_timeout = 5\n";
+  const std::string configuration =
+      "[arguments]\nhost = " + server_->host() + "\nskip_ssl_verification = yes\nrequest_timeout = 5\n";
   dir_.write("vellox_api_client.cfg", configuration);
   const std::vector<std::string> arguments{"reports_audit_list", "--access_token", "tok-123"};
 

@@ -47,8 +47,8 @@ class ServerSuite : public ::testing::Test {
   // is self-signed, so verification is off), a short time-out, and a token when `auth`.
   static std::vector<std::string> command(const std::string& name, std::vector<std::string> extra = {},
                                           bool auth = true) {
-    std::vector<std::string> arguments{name, "--host", server_->host(), "--skip_ssl_verification",
-                                       "--request_timeout", "5"};
+    std::vector<std::string> arguments{name, "--host", server_->host(), "--skip_ssl_verification", "--request_timeout",
+                                       "5"};
     if (auth) {
       arguments.push_back("--access_token");
       arguments.push_back("tok-123");

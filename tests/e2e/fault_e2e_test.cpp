@@ -26,8 +26,9 @@ std::vector<std::string> command_for(const std::string& host, const std::string&
 TEST(ServerFaults, ABrokenAnswerEndsInOneFailureRecord) {
   const std::pair<const char*, std::string> cases[] = {
       {"closed before answering", ""},
-      {"closed half-way through the body", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                                           "Content-Length: 100\r\n\r\n{\"a\": "},
+      {"closed half-way through the body",
+       "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+       "Content-Length: 100\r\n\r\n{\"a\": "},
       {"not HTTP at all", "SSH-2.0-OpenSSH_9.2\r\nProtocol mismatch.\r\n"},
       {"binary garbage", "\x00\x01\x02\xff\xfe garbage\r\n\r\n"s},
   };

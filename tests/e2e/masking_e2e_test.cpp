@@ -22,10 +22,11 @@ TEST_F(MaskingRuns, ACredentialValueThatIsNotUtf8IsNamedNeverQuoted) {
     std::vector<const char*> secrets;
   };
   const std::vector<Case> cases{
-      {command("token_create", {"--username", "admin", "--password", "Geheim\xe4PW9"}, false), "password",
+      {command("token_create", {"--username", "admin", "--password", "Geheim\xe4PW9"}, false),
+       "password",
        {"Geheim", "PW9"}},
-      {command("accounts_create", {"--name", "n", "--cloud", "aws", "--account_number", "1", "--discovery__enabled", "true",
-                                   "--secret_access_key", "bad\xffKEY77"}),
+      {command("accounts_create", {"--name", "n", "--cloud", "aws", "--account_number", "1", "--discovery__enabled",
+                                   "true", "--secret_access_key", "bad\xffKEY77"}),
        "secret_access_key",
        {"bad", "KEY77"}},
   };
@@ -48,9 +49,9 @@ TEST_F(MaskingRuns, AByteAnswerThatIsAJsonDocumentIsMaskedLikeAText) {
   server_->set_handler([](const RecordedRequest&) {
     return reply(200, "application/json", R"({"access_token": "vxa_ACCESS1", "refresh_token": "vxr_REFRESH2"})");
   });
-  const ProgramRun run = dir_.run(command(
-      "token_create",
-      {"--username", "admin", "--password", "pw-3", "--media_type", "application/json; charset=utf-8"}, false));
+  const ProgramRun run = dir_.run(
+      command("token_create",
+              {"--username", "admin", "--password", "pw-3", "--media_type", "application/json; charset=utf-8"}, false));
   EXPECT_EQ(run.exit_status, 200);
   // Standard error keeps the raw answer; only the log is masked.
   EXPECT_TRUE(contains(run.err, "'response': b'")) << run.err;
@@ -85,11 +86,11 @@ TEST_F(MaskingRuns, SecretAddressesAndUrlPasswords) {
                  R"({"webhook_enabled": true, "webhook_url": "https://hooks.example/ANSWERHOOK",)"
                  R"( "note": "relay http://relay:RELAYPASS@relay.example:25/x"})");
   });
-  const ProgramRun run = dir_.run(command(
-      "settings_notifications_update",
-      {"--webhook__url", "https://hooks.example/T0/WEBHOOKPATH", "--slack__webhook_url",
-       "https://hooks.slack.example/SLACKPATH", "--webhook__signing_secret", "SIGNING9", "--email__enabled", "true",
-       "--email__recipients", "ops@example.com", "--smtp__server", "smtp.example"}));
+  const ProgramRun run = dir_.run(
+      command("settings_notifications_update",
+              {"--webhook__url", "https://hooks.example/T0/WEBHOOKPATH", "--slack__webhook_url",
+               "https://hooks.slack.example/SLACKPATH", "--webhook__signing_secret", "SIGNING9", "--email__enabled",
+               "true", "--email__recipients", "ops@example.com", "--smtp__server", "smtp.example"}));
   EXPECT_TRUE(contains(only_request().body, "WEBHOOKPATH")) << only_request().body;
   expect_not_in_log({"WEBHOOKPATH", "SLACKPATH", "SIGNING9", "ANSWERHOOK", "RELAYPASS"});
   const std::string log = dir_.log();

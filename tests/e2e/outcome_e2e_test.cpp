@@ -13,7 +13,8 @@ class OutcomeRuns : public ServerSuite {};
 // Statuses whose low eight bits are 0 would reach the shell as 0, the exit status of
 // success; they end with 1 instead. Others keep their low eight bits.
 TEST_F(OutcomeRuns, AStatusThatTheShellWouldSeeAsZeroExitsWithOne) {
-  const std::pair<int, int> cases[] = {{512, 1}, {768, 1}, {256, 1}, {404, 404 & 0xff}, {515, 515 & 0xff}, {299, 299 & 0xff}};
+  const std::pair<int, int> cases[] = {{512, 1},          {768, 1},          {256, 1},
+                                       {404, 404 & 0xff}, {515, 515 & 0xff}, {299, 299 & 0xff}};
   for (const auto& [status, exit_status] : cases) {
     SCOPED_TRACE(status);
     server_->set_handler(
@@ -51,7 +52,9 @@ std::string response_as_python_reads_it(const std::string& record) {
 }
 
 TEST_F(OutcomeRuns, AnInvalidValueThatIsNotUtf8IsStillAJsonRecord) {
-  const ProgramRun run = dir_.run(command("policies_list", {"--search", "\xff\xfe" "ab"}));
+  const ProgramRun run = dir_.run(command("policies_list", {"--search",
+                                                            "\xff\xfe"
+                                                            "ab"}));
   EXPECT_EQ(run.exit_status, 400 & 0xff);
   EXPECT_TRUE(requests().empty());
   ASSERT_EQ(run.err.substr(0, 1), "{");

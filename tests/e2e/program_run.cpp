@@ -29,8 +29,8 @@ ProgramRun WorkingDirectory::run(const std::vector<std::string>& arguments,
   options.time_limit = std::chrono::milliseconds(20000);
   options.file_size_limit = file_size_limit;
   const vellox::test::ChildProcessResult result = vellox::test::run_child_process(options);
-  return ProgramRun{result.standard_output, result.standard_error, result.exit_status, result.exited,
-                    result.timed_out, result.signal};
+  return ProgramRun{result.standard_output, result.standard_error, result.exit_status,
+                    result.exited,          result.timed_out,      result.signal};
 }
 
 std::string WorkingDirectory::read(const std::string& name) const {
@@ -49,7 +49,8 @@ bool WorkingDirectory::exists(const std::string& name) const {
 
 std::vector<std::string> WorkingDirectory::entries() const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(path_))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

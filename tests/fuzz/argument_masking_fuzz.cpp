@@ -52,9 +52,9 @@ struct Frame {
     cli::Parser& token = commands.add_command("token_create", "", "", true);
     add_optional(token);
     cli::Group& token_group = token.add_group("Body Arguments");
-    for (const char* name : {"host", "username", "password", "passphrase_hint", "mfa_token", "access_token",
-                             "media_type", "webhook__url", "webhook__timeout", "slack__webhook_url",
-                             "client_secret", "client_id", "page"}) {
+    for (const char* name :
+         {"host", "username", "password", "passphrase_hint", "mfa_token", "access_token", "media_type", "webhook__url",
+          "webhook__timeout", "slack__webhook_url", "client_secret", "client_id", "page"}) {
       add_option(token_group, name);
     }
     add_option(token_group, "skip_ssl_verification", cli::Kind::StoreTrue);
@@ -74,7 +74,8 @@ const Frame& frame() {
 
 void collect(const cli::Value& value, std::vector<std::string>& into) {
   if (const auto* text = std::get_if<std::string>(&value)) into.push_back(*text);
-  if (const auto* list = std::get_if<std::vector<std::string>>(&value)) into.insert(into.end(), list->begin(), list->end());
+  if (const auto* list = std::get_if<std::vector<std::string>>(&value))
+    into.insert(into.end(), list->begin(), list->end());
 }
 
 }  // namespace
@@ -109,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (shown[i] != arguments[i]) continue;
       const std::string& word = arguments[i];
       const std::size_t equals = word.find('=');
-      const bool joined = word.starts_with("--") && equals != std::string::npos &&
-                          std::string_view(word).substr(equals + 1) == secret;
+      const bool joined =
+          word.starts_with("--") && equals != std::string::npos && std::string_view(word).substr(equals + 1) == secret;
       if (word == secret || joined) std::abort();
     }
   }

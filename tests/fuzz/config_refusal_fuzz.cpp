@@ -51,21 +51,21 @@ class InputBytes {
 };
 
 constexpr std::string_view CREDENTIAL_KEYS[] = {
-    "access_token", "password", "secret_access_key", "client_secret", "api_key", "Token", "ACCESS_TOKEN",
-    "PassWord", "authorization", "cookie", "set-cookie", "slack__webhook_url", "smtp__password",
-    "my password", "private_key"};
+    "access_token", "password",           "secret_access_key", "client_secret", "api_key",
+    "Token",        "ACCESS_TOKEN",       "PassWord",          "authorization", "cookie",
+    "set-cookie",   "slack__webhook_url", "smtp__password",    "my password",   "private_key"};
 constexpr std::string_view PLAIN_KEYS[] = {
-    "host", "request_timeout", "api_version", "media_type", "name", "note", "log_level", "c", "color",
-    "skip_ssl_verification", "page_size", "other"};
+    "host", "request_timeout", "api_version",           "media_type", "name", "note", "log_level",
+    "c",    "color",           "skip_ssl_verification", "page_size",  "other"};
 constexpr std::string_view SECTIONS[] = {"[arguments]", "[logging]", "[DEFAULT]", "[other]", "[arguments] trailing"};
 // What stands between a credential key and its value: the usual delimiters, and white
 // space alone (the equals sign forgotten).
 constexpr std::string_view SEPARATORS[] = {" = ", "=", ": ", ":", " ", "\t", " =", "= ", " : ", "  =  "};
 // What joins the runs of the secret: characters that the messages escape or that mean
 // something to the reader.
-constexpr std::string_view JOINS[] = {
-    "",  "=",  ":",  "\\", "\\n", "'",  "\"", "%",  "%%", "%(", ")s", " ",  "\t", "\x01", "\x7f",
-    "\xc3\xa9", "\xe2\x82\xac", "#", ";", "[", "]", "-", "/", "+", "==", "\xc2\x85", "\xe4"};
+constexpr std::string_view JOINS[] = {"",   "=", ":",  "\\",   "\\n",  "'",        "\"",           "%", "%%", "%(",
+                                      ")s", " ", "\t", "\x01", "\x7f", "\xc3\xa9", "\xe2\x82\xac", "#", ";",  "[",
+                                      "]",  "-", "/",  "+",    "==",   "\xc2\x85", "\xe4"};
 constexpr std::string_view INDENTS[] = {"", "", " ", "    ", "\t"};
 constexpr std::string_view LINE_ENDS[] = {"\n", "\r", "\r\n"};
 // Letters, digits and marks of the other text: none of Q, X, Z or J.
@@ -205,8 +205,7 @@ void enter_working_directory() {
   static bool entered = false;
   if (entered) return;
   std::string directory =
-      (std::filesystem::temp_directory_path() / ("vellox_config_refusal_fuzz_" + std::to_string(::getpid())))
-          .string();
+      (std::filesystem::temp_directory_path() / ("vellox_config_refusal_fuzz_" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(directory);
   std::filesystem::current_path(directory);
   entered = true;
@@ -241,8 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string log = read_all("vellox_api_client.log");
   const std::size_t piece = secret_piece_at(log);
   if (piece != std::string::npos) {
-    std::fprintf(stderr, "A secret shows in the log.\n--- file ---\n%s\n--- log ---\n%s\n", file.c_str(),
-                 log.c_str());
+    std::fprintf(stderr, "A secret shows in the log.\n--- file ---\n%s\n--- log ---\n%s\n", file.c_str(), log.c_str());
     std::abort();
   }
   return 0;

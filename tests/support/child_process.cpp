@@ -124,7 +124,8 @@ ChildProcessResult run_child_process(const ChildProcessOptions& options) {
     if (output.read_end >= 0) watched.push_back({output.read_end, POLLIN, 0});
     if (error.read_end >= 0) watched.push_back({error.read_end, POLLIN, 0});
     if (input.write_end >= 0) watched.push_back({input.write_end, POLLOUT, 0});
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timed_out = true;
       kill(pid, SIGKILL);

@@ -17,7 +17,7 @@ struct ChildProcessOptions {
   // clear_environment is true).
   std::vector<std::pair<std::string, std::string>> environment;
   bool clear_environment = false;
-  std::string standard_input;          // written to the child's stdin, which is then closed
+  std::string standard_input;  // written to the child's stdin, which is then closed
   std::chrono::milliseconds time_limit{60000};
   // When set, the child's file-size limit (RLIMIT_FSIZE) in bytes, as `ulimit -f` sets it.
   std::optional<std::uint64_t> file_size_limit;
@@ -26,10 +26,10 @@ struct ChildProcessOptions {
 struct ChildProcessResult {
   std::string standard_output;
   std::string standard_error;
-  bool exited = false;    // ended by exit(); exit_status is then valid
-  int exit_status = -1;   // the low eight bits the system keeps
-  int signal = 0;         // the signal that ended it, when it did not exit
-  bool timed_out = false; // killed because it outlived the time limit
+  bool exited = false;     // ended by exit(); exit_status is then valid
+  int exit_status = -1;    // the low eight bits the system keeps
+  int signal = 0;          // the signal that ended it, when it did not exit
+  bool timed_out = false;  // killed because it outlived the time limit
 };
 
 // Starts the child with fork/exec, feeds its standard input, reads its output streams,

@@ -85,15 +85,16 @@ struct HttpsTestServer::Impl {
     if (!reply.chunks.empty()) {
       auto chunks = std::make_shared<std::vector<std::string>>(std::move(reply.chunks));
       const auto chunk_delay = reply.chunk_delay;
-      response.set_chunked_content_provider(
-          reply.content_type, [&owner, chunks, chunk_delay](size_t, httplib::DataSink& sink) {
-            for (const auto& chunk : *chunks) {
-              if (chunk_delay.count() > 0 && owner.wait_or_stopping(chunk_delay)) return false;
-              if (!sink.write(chunk.data(), chunk.size())) return false;
-            }
-            sink.done();
-            return true;
-          });
+      response.set_chunked_content_provider(reply.content_type,
+                                            [&owner, chunks, chunk_delay](size_t, httplib::DataSink& sink) {
+                                              for (const auto& chunk : *chunks) {
+                                                if (chunk_delay.count() > 0 && owner.wait_or_stopping(chunk_delay))
+                                                  return false;
+                                                if (!sink.write(chunk.data(), chunk.size())) return false;
+                                              }
+                                              sink.done();
+                                              return true;
+                                            });
     } else if (!reply.content_type.empty()) {
       response.set_content(reply.body, reply.content_type.c_str());
     } else {

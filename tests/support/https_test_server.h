@@ -24,7 +24,7 @@ struct RecordedRequest {
   HeaderList headers;  // as received
   std::string body;
 
-  bool has_header(std::string_view name) const;  // name matched without regard to case
+  bool has_header(std::string_view name) const;     // name matched without regard to case
   std::string header(std::string_view name) const;  // empty when absent
 };
 

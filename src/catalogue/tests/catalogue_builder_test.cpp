@@ -2,13 +2,13 @@
 
 #include <sstream>
 
+#include "generated/hand_written_runtime/catalogue.h"
 #include "src/catalogue/catalogue_maps.h"
 #include "src/catalogue/credential_option_names.h"
 #include "src/catalogue/tests/fixture_models.h"
-#include "generated/hand_written_runtime/catalogue.h"
 #include "src/catalogue/tests/log_capture.h"
-#include "src/run/api_cli_client.h"
 #include "src/log/credential_names.h"
+#include "src/run/api_cli_client.h"
 
 namespace {
 
@@ -69,14 +69,11 @@ TEST(CatalogueMapsTest, HoldTheWholeGeneratedCatalogue) {
 TEST(PrepareArgumentsTest, SkipRulesBodyAndOrder) {
   fixture::LogCapture log;
   const std::vector<ParamRecord> params{
-      {"async", "bool", "", false},       // the async marker: skipped whatever its name
-      {"str", "c", "C text", true},
-      {"int", "page", "Page", false},     // paging: skipped
-      {"Job", "body", "", true},          // first model type: the body
-      {"str", "a", "A text", false},
-      {"Target", "target", "T", false},   // a later model type: a query argument
-      {"int", "page_size", "", false},
-      {"str", "b", "", false},
+      {"async", "bool", "", false},                                       // the async marker: skipped whatever its name
+      {"str", "c", "C text", true},    {"int", "page", "Page", false},    // paging: skipped
+      {"Job", "body", "", true},                                          // first model type: the body
+      {"str", "a", "A text", false},   {"Target", "target", "T", false},  // a later model type: a query argument
+      {"int", "page_size", "", false}, {"str", "b", "", false},
   };
   const catalogue::ArgumentsRecord record = ApiCliClient::prepare_arguments_for_parser(params, fixture::models());
 
@@ -155,8 +152,9 @@ TEST(CatalogueWalkTest, CountersDebugLinesAndHelpFollowTheWalk) {
   EXPECT_EQ(inspecting, expected_lines);
   // The method counter runs on across services.
   EXPECT_EQ(inspecting[0], "Inspecting API service: AccountsApi (#1)");
-  const auto second_service = std::find_if(inspecting.begin() + 1, inspecting.end(),
-                                           [](const std::string& line) { return line.find("service:") != std::string::npos; });
+  const auto second_service = std::find_if(inspecting.begin() + 1, inspecting.end(), [](const std::string& line) {
+    return line.find("service:") != std::string::npos;
+  });
   ASSERT_NE(second_service, inspecting.end());
   const std::string& after = *(second_service + 1);
   const std::string& before = *(second_service - 1);
@@ -177,8 +175,9 @@ TEST(CatalogueWalkTest, CountersDebugLinesAndHelpFollowTheWalk) {
 
 TEST(CatalogueWalkTest, OperationsOfAServiceAreTheSuffixedOnesInOrder) {
   const vellox::api::OperationDesc operations[] = {
-      operation_named("z_list_with_http_info"), operation_named("helper"),           operation_named("A_with_http_info"),
-      operation_named("a_with_http_info_extra"), operation_named("a_with_http_info"),
+      operation_named("z_list_with_http_info"), operation_named("helper"),
+      operation_named("A_with_http_info"),      operation_named("a_with_http_info_extra"),
+      operation_named("a_with_http_info"),
   };
   const vellox::api::ServiceDesc service = service_of("XApi", operations);
   Strings names;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "generated/hand_written_runtime/catalogue.h"
 #include "src/catalogue/arguments_record.h"
 #include "src/catalogue/colors.h"
-#include "generated/hand_written_runtime/catalogue.h"
 #include "src/run/api_cli_client.h"
 #include "src/run/parsers_manager.h"
 
@@ -86,11 +86,11 @@ TEST(CommandLayoutTest, DefaultsAndAbbreviations) {
 
 TEST(CommandLayoutTest, UsageErrors) {
   const Strings cases[] = {
-      {"accounts_list", "--host", "h", "--access_token", "t", "--a", "x"},             // --api_version or --access_token
+      {"accounts_list", "--host", "h", "--access_token", "t", "--a", "x"},  // --api_version or --access_token
       {"accounts_list", "--host", "h", "--access_token", "t", "--no_such_option", "x"},
-      {"accounts_list", "--host", "h"},                                               // --access_token missing
-      {"accounts_list", "--access_token", "t"},                                       // --host missing
-      {"accounts_list", "--host", "h", "--access_token"},                             // value missing
+      {"accounts_list", "--host", "h"},                    // --access_token missing
+      {"accounts_list", "--access_token", "t"},            // --host missing
+      {"accounts_list", "--host", "h", "--access_token"},  // value missing
       {"no_such_command"},
   };
   for (const Strings& args : cases) {
@@ -147,8 +147,9 @@ class HandMadeCommandTest : public ::testing::Test {
     record_.query_arguments.emplace_back("zone", "", true);
     record_.body_arguments.emplace_back("labels", "Labels, one word each.", false, "*");
     record_.body_arguments.emplace_back("name", "First line.\nSecond line.", false);
-    manager_->add_command("demo_with_http_info_run_with_http_info", record_, "Runs a demo.", description_,
-                          [](const cli::ParseResult&) { return outcome::OutcomeRecord{}; }, true);
+    manager_->add_command(
+        "demo_with_http_info_run_with_http_info", record_, "Runs a demo.", description_,
+        [](const cli::ParseResult&) { return outcome::OutcomeRecord{}; }, true);
     colors::g_enable_colors = false;
   }
   cli::ParseOutcome parse(const Strings& args) const { return manager_->main_parser().parse(args); }
@@ -163,7 +164,7 @@ TEST_F(HandMadeCommandTest, NameDescriptionAndRawLayout) {
   const cli::ParseOutcome help = parse({"demo_run", "-h"});
   ASSERT_TRUE(help.exited);
   EXPECT_EQ(help.exit_status, 0);
-  EXPECT_NE(help.out.find(description_), std::string::npos) << help.out;     // line break kept, long line whole
+  EXPECT_NE(help.out.find(description_), std::string::npos) << help.out;  // line break kept, long line whole
   EXPECT_NE(help.out.find("First line.\n"), std::string::npos);
   EXPECT_EQ(help.out.find('\x1b'), std::string::npos);
   const auto at = positions(help.out, {"Authentication Arguments", "Query Arguments", "Body Arguments"});
@@ -206,13 +207,13 @@ TEST_F(HandMadeCommandTest, TitlesAreColouredWhenTheSwitchIsOn) {
   const auto coloured = [](std::string_view colour, std::string_view title) {
     return std::string(colour) + std::string(title) + std::string(colors::NO_COLOR);
   };
-  for (const auto& [colour, title] : std::vector<std::pair<std::string_view, std::string_view>>{
-           {colors::YELLOW, "Optional Arguments"},
-           {colors::GREEN, "Connection Arguments"},
-           {colors::MAGENTA, "API Arguments"},
-           {colors::GREEN, "Authentication Arguments"},
-           {colors::MAGENTA, "Query Arguments"},
-           {colors::MAGENTA, "Body Arguments"}}) {
+  for (const auto& [colour, title] :
+       std::vector<std::pair<std::string_view, std::string_view>>{{colors::YELLOW, "Optional Arguments"},
+                                                                  {colors::GREEN, "Connection Arguments"},
+                                                                  {colors::MAGENTA, "API Arguments"},
+                                                                  {colors::GREEN, "Authentication Arguments"},
+                                                                  {colors::MAGENTA, "Query Arguments"},
+                                                                  {colors::MAGENTA, "Body Arguments"}}) {
     EXPECT_NE(help.out.find(coloured(colour, title)), std::string::npos) << title << "\n" << help.out;
   }
 }

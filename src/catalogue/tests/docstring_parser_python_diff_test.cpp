@@ -36,11 +36,20 @@ void expect_like_python(const std::vector<std::optional<std::string>>& docstring
 
 TEST(DocstringParserPythonDiff, HandWrittenDocstrings) {
   expect_like_python({
-      std::nullopt, "", "\n", " ", "One line", "Ends.", "Why?", "\nBody only", "  \n  Body\n",
+      std::nullopt,
+      "",
+      "\n",
+      " ",
+      "One line",
+      "Ends.",
+      "Why?",
+      "\nBody only",
+      "  \n  Body\n",
       "Lists schedules  # noqa: E501\n\nReturns the schedules of a policy.<br/>Paged.  # noqa: E501\n"
       "Runs synchronously by default.\n\n:param async bool\n:param string policy_id: Policy ID (required)\n"
       ":param list[string] tags: Tags to filter\n:param int page: Page number\n:return: list[Schedule]",
-      "Sets the name of this Policy.\n\nThe policy's name  # noqa: E501\n\n:param name: The name of this Policy.  # noqa: E501\n:type: str",
+      "Sets the name of this Policy.\n\nThe policy's name  # noqa: E501\n\n:param name: The name of this Policy.  # "
+      "noqa: E501\n:type: str",
       "A # noqa: E501 B # noqa: E501 C\nx # noqa: E501 y # noqa: E501\n:return: Z",
       "S\na\nb  # noqa: E501\nc # noqa: E501\n:param int x: y",
       "S\nno section  # noqa: E501\nkept",
@@ -56,7 +65,8 @@ TEST(DocstringParserPythonDiff, HandWrittenDocstrings) {
       ":param str e\xcc\x81x: combining mark\n:param str \xe0\xa5\xa7: devanagari\n:param str \xe2\x85\xb7: roman\n"
       ":param str \xc2\xbd: half\n:param str \xe6\x97\xa5\xe6\x9c\xac: cjk\n:param str a\xe2\x80\x8b: zero width",
       "S\n:param int a :param int b: two\n:param int c: x :param int d: y\n:param int my-name: z",
-      "\xe3\x80\x80S\xe3\x80\x80\n\xe2\x80\xa8" "D\xe2\x80\xa9\n\x1c:param int a: b\x1f",
+      "\xe3\x80\x80S\xe3\x80\x80\n\xe2\x80\xa8"
+      "D\xe2\x80\xa9\n\x1c:param int a: b\x1f",
       "S\n:param *args **kwargs: stars\n:param list[int] a: bracket\n:param int *: lone\n:param int a:b",
       "S\n:param int a: x\ry\n:param int b:  two\r\n:param  int c: d\n:param int\n:param int d\n",
       "S\n:param int a: one :param int b: two\n:param int c: :param int d: e\n:return: T :return: U\n",
@@ -65,11 +75,46 @@ TEST(DocstringParserPythonDiff, HandWrittenDocstrings) {
 
 // Random docstrings assembled from the pieces the format is made of, with a fixed seed.
 TEST(DocstringParserPythonDiff, RandomDocstrings) {
-  const std::vector<std::string> pieces = {
-      "\n", "\n", "\r\n", " ", "  ", "\t", "Text", "word", "  # noqa: E501", " # noqa: E501", ":param", ":param ",
-      ":return:", ":return: ", ":return", "int", "str", "list[int]", "a_b", "*", "**kw", ": ", ":", "(required)",
-      "(Required)", "<br/>", "&lt;br/&gt;", "&amp;", "&nbsp;", "&notit;", "&#x80;", "&#0;", "\xc2\xa0", "\xc3\xa9",
-      "e\xcc\x81", "\xd9\xa3", "-", ".", "?", "\xe3\x80\x80"};
+  const std::vector<std::string> pieces = {"\n",
+                                           "\n",
+                                           "\r\n",
+                                           " ",
+                                           "  ",
+                                           "\t",
+                                           "Text",
+                                           "word",
+                                           "  # noqa: E501",
+                                           " # noqa: E501",
+                                           ":param",
+                                           ":param ",
+                                           ":return:",
+                                           ":return: ",
+                                           ":return",
+                                           "int",
+                                           "str",
+                                           "list[int]",
+                                           "a_b",
+                                           "*",
+                                           "**kw",
+                                           ": ",
+                                           ":",
+                                           "(required)",
+                                           "(Required)",
+                                           "<br/>",
+                                           "&lt;br/&gt;",
+                                           "&amp;",
+                                           "&nbsp;",
+                                           "&notit;",
+                                           "&#x80;",
+                                           "&#0;",
+                                           "\xc2\xa0",
+                                           "\xc3\xa9",
+                                           "e\xcc\x81",
+                                           "\xd9\xa3",
+                                           "-",
+                                           ".",
+                                           "?",
+                                           "\xe3\x80\x80"};
   std::mt19937 random(7);
   std::vector<std::optional<std::string>> docstrings;
   for (int n = 0; n < 2000; ++n) {

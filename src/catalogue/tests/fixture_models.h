@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src/catalogue/catalogue_maps.h"
 #include "generated/hand_written_runtime/descriptors.h"
+#include "src/catalogue/catalogue_maps.h"
 
 namespace fixture {
 namespace {
@@ -28,18 +28,58 @@ constexpr std::string_view JOB_REQUIRED[] = {"name"};
 constexpr std::string_view TARGET_REQUIRED[] = {"region"};
 
 const FieldDesc WINDOW_FIELDS[] = {
-    {"start", "str", ValueType::string, 0, nullptr, "", "Sets the start of this Window.\n\nFirst hour of the window.  # noqa: E501\n\n:param start: The start of this Window.  # noqa: E501\n:type: str", {}, "", false},
+    {"start",
+     "str",
+     ValueType::string,
+     0,
+     nullptr,
+     "",
+     "Sets the start of this Window.\n\nFirst hour of the window.  # noqa: E501\n\n:param start: The start of this "
+     "Window.  # noqa: E501\n:type: str",
+     {},
+     "",
+     false},
 };
 const FieldDesc ITEM_FIELDS[] = {
     {"id", "str", ValueType::string, 0, nullptr, "", "", {}, "", false},
 };
 const FieldDesc TARGET_FIELDS[] = {
-    {"region", "str", ValueType::string, 0, nullptr, "", "Sets the region of this Target.\n\nRegion &amp; zone.<br/>Lower case.  # noqa: E501\n\n:param region: The region of this Target.  # noqa: E501\n:type: str", {}, "", true},
+    {"region",
+     "str",
+     ValueType::string,
+     0,
+     nullptr,
+     "",
+     "Sets the region of this Target.\n\nRegion &amp; zone.<br/>Lower case.  # noqa: E501\n\n:param region: The region "
+     "of this Target.  # noqa: E501\n:type: str",
+     {},
+     "",
+     true},
     {"window", "Window", ValueType::model, 0, &WINDOW, "", "", {}, "", false},
 };
 const FieldDesc JOB_FIELDS[] = {
-    {"name", "str", ValueType::string, 0, nullptr, "", "Sets the name of this Job.\n\nName of the job.  # noqa: E501\n\n:param name: The name of this Job.  # noqa: E501\n:type: str", {}, "", true},
-    {"tags", "list[str]", ValueType::string, 1, nullptr, "", "Sets the tags of this Job.\n\nTags.  # noqa: E501\n\n:param tags: The tags of this Job.  # noqa: E501\n:type: list[str]", {}, "", false},
+    {"name",
+     "str",
+     ValueType::string,
+     0,
+     nullptr,
+     "",
+     "Sets the name of this Job.\n\nName of the job.  # noqa: E501\n\n:param name: The name of this Job.  # noqa: "
+     "E501\n:type: str",
+     {},
+     "",
+     true},
+    {"tags",
+     "list[str]",
+     ValueType::string,
+     1,
+     nullptr,
+     "",
+     "Sets the tags of this Job.\n\nTags.  # noqa: E501\n\n:param tags: The tags of this Job.  # noqa: E501\n:type: "
+     "list[str]",
+     {},
+     "",
+     false},
     {"target", "Target", ValueType::model, 0, &TARGET, "", "", {}, "", false},
     {"items", "list[Item]", ValueType::model, 1, &ITEM, "", "", {}, "", false},
 };
@@ -52,7 +92,17 @@ const FieldDesc BUNDLE_FIELDS[] = {
 };
 const FieldDesc EXTRAS_FIELDS[] = {
     {"grid", "list[list[str]]", ValueType::string, 2, nullptr, "", "", {}, "", false},
-    {"when", "datetime", ValueType::string, 0, nullptr, "", "Sets the when of this Extras.\n\nA time.  # noqa: E501\n\n:param when: The when of this Extras.  # noqa: E501\n:type: datetime", {}, "", false},
+    {"when",
+     "datetime",
+     ValueType::string,
+     0,
+     nullptr,
+     "",
+     "Sets the when of this Extras.\n\nA time.  # noqa: E501\n\n:param when: The when of this Extras.  # noqa: "
+     "E501\n:type: datetime",
+     {},
+     "",
+     false},
     {"note", "str", ValueType::string, 0, nullptr, "", "", {}, "", false},
     {"meta", "Meta", ValueType::model, 0, &META, "", "", {}, "", false},
     {"bundle", "Bundle", ValueType::model, 0, &BUNDLE, "", "", {}, "", false},

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "src/catalogue/tests/fixture_models.h"
+#include "src/catalogue/tests/log_capture.h"
 #include "src/catalogue/type_text.h"
 #include "src/common/failures.h"
-#include "src/catalogue/tests/fixture_models.h"
 #include "src/json/writer.h"
-#include "src/catalogue/tests/log_capture.h"
 
 namespace {
 
@@ -107,9 +107,8 @@ TEST(ModelParameterTest, BuildsTheWorkedExampleAndEmptiesTheMap) {
 })");
   EXPECT_TRUE(values.empty());
 
-  ArgumentValues with_window{{"name", std::string("nightly")},
-                             {"target__region", std::string("eu")},
-                             {"window__start", std::string("9")}};
+  ArgumentValues with_window{
+      {"name", std::string("nightly")}, {"target__region", std::string("eu")}, {"window__start", std::string("9")}};
   const auto nested = root.from_arguments(with_window);
   ASSERT_TRUE(nested.has_value());
   EXPECT_EQ(body_json(nested->second), R"({
@@ -158,7 +157,8 @@ TEST(ModelParameterTest, ChildTakesOnlyItsPrefixedKeys) {
   ModelParameter root("body", fixture::JOB, nullptr, fixture::models());
   root.to_arguments();
   const ModelParameter& target = *root.children()[0];
-  ArgumentValues values{{"name", std::string("n")}, {"target__region", std::string("eu")}, {"window__start", std::monostate{}}};
+  ArgumentValues values{
+      {"name", std::string("n")}, {"target__region", std::string("eu")}, {"window__start", std::monostate{}}};
   // window (a child of target) ran first in a whole-tree call; here target alone walks:
   // its own child removes window__start, target removes target__region, name stays.
   const auto built = target.from_arguments(values, true);
@@ -200,9 +200,9 @@ TEST(TypeTextTest, ListsAndSingleTypes) {
       {"list[list[int]]", "list[int]", true},
       {"list[Item]", "Item", true},
       {"list[]", "", true},
-      {"list[str", "list[str", false},       // no closing bracket: one plain value
-      {"list[a]\nb]", "a", true},            // the last "]" of the first line
-      {"List[str]", "List[str]", false},     // case counts
+      {"list[str", "list[str", false},    // no closing bracket: one plain value
+      {"list[a]\nb]", "a", true},         // the last "]" of the first line
+      {"List[str]", "List[str]", false},  // case counts
   };
   for (const Case& c : cases) {
     const catalogue::FieldType type = catalogue::field_type_of(c.text);

@@ -37,16 +37,27 @@ std::string unescape(std::string_view field) {
     }
     const char next = field[++i];
     switch (next) {
-      case 't': out.push_back('\t'); break;
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      case 'e': out.push_back('\x1b'); break;
-      case '\\': out.push_back('\\'); break;
+      case 't':
+        out.push_back('\t');
+        break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 'e':
+        out.push_back('\x1b');
+        break;
+      case '\\':
+        out.push_back('\\');
+        break;
       case 'x':
         out.push_back(static_cast<char>(std::stoi(std::string(field.substr(i + 1, 2)), nullptr, 16)));
         i += 2;
         break;
-      default: throw std::runtime_error("unknown escape in test data: " + std::string(field));
+      default:
+        throw std::runtime_error("unknown escape in test data: " + std::string(field));
     }
   }
   return out;
@@ -56,12 +67,23 @@ std::string escape(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\x1b': out += "\\e"; break;
-      default: out.push_back(c);
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\x1b':
+        out += "\\e";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "src/cli/parser.h"
-#include "src/cli/value_text.h"
 #include "src/cli/tests/definition_file.h"
+#include "src/cli/value_text.h"
 #include "tests/support/python_oracle.h"
 
 namespace cli {
@@ -79,7 +79,8 @@ TEST(ArgparseDifferential, EveryCaseMatchesArgparse) {
       setenv("COLUMNS", fields[1].c_str(), 1);
     }
     std::vector<std::string> args;
-    for (std::size_t i = 3; i < fields.size(); ++i) args.push_back(fields[i] == "<empty>" ? "" : testing::unescape(fields[i]));
+    for (std::size_t i = 3; i < fields.size(); ++i)
+      args.push_back(fields[i] == "<empty>" ? "" : testing::unescape(fields[i]));
 
     const ParseOutcome outcome = (fields[2] == "1" ? coloured : plain)->parse(args);
     EXPECT_EQ(outcome.exited, found->second.exited);

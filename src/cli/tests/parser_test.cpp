@@ -2,9 +2,8 @@
 // holds, and how parse_or_exit ends the process.
 #include "src/cli/parser.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -34,7 +33,11 @@ struct Fixture {
     timeout.default_value = 60LL;
     OptionSpec tags = option({"--tags"});
     tags.zero_or_more = true;
-    run.add_group("Run").add(std::move(host)).add(std::move(timeout)).add(option({"--media_type"})).add(std::move(tags));
+    run.add_group("Run")
+        .add(std::move(host))
+        .add(std::move(timeout))
+        .add(option({"--media_type"}))
+        .add(std::move(tags));
     run.add_group("Help").add(option({"-h"}, Kind::Help));
     run.set_func(42);
   }

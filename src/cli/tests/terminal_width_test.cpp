@@ -11,9 +11,19 @@ TEST(ParseColumns, AcceptsWhatAWholeNumberMayLookLike) {
     const char* text;
     std::optional<int> columns;
   } cases[] = {
-      {"80", 80},    {" 90\n", 90}, {"1_00", 100}, {"+50", 50},         {"0", std::nullopt},
-      {"-5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},  {"_1", std::nullopt},
-      {"1__0", std::nullopt}, {"1_", std::nullopt}, {"8 0", std::nullopt}, {"99999999999999999999", 1'000'000},
+      {"80", 80},
+      {" 90\n", 90},
+      {"1_00", 100},
+      {"+50", 50},
+      {"0", std::nullopt},
+      {"-5", std::nullopt},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"_1", std::nullopt},
+      {"1__0", std::nullopt},
+      {"1_", std::nullopt},
+      {"8 0", std::nullopt},
+      {"99999999999999999999", 1'000'000},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_columns(c.text), c.columns) << '"' << c.text << '"';
 }

@@ -11,17 +11,17 @@ TEST(QuoteText, QuotesAndEscapesLikeTheMessagesShowThem) {
     std::string quoted;
   } cases[] = {
       {"plain", "'plain'"},
-      {"a'b", "\"a'b\""},                      // a single quote alone switches to double quotes
-      {"a'\"b", "'a\\'\"b'"},                  // both kinds: single quotes, the single one escaped
+      {"a'b", "\"a'b\""},      // a single quote alone switches to double quotes
+      {"a'\"b", "'a\\'\"b'"},  // both kinds: single quotes, the single one escaped
       {"back\\slash", "'back\\\\slash'"},
       {"tab\there\nline\rend", "'tab\\there\\nline\\rend'"},
       {"\x1b[0m", "'\\x1b[0m'"},
-      {"\xc2\xa0", "'\\xa0'"},                 // no-break space is not printable
+      {"\xc2\xa0", "'\\xa0'"},  // no-break space is not printable
       {"\xc2\x85", "'\\x85'"},
-      {"\xe2\x80\xa8", "'\\u2028'"},           // line separator
-      {"\xc3\xa9\xc2\xad", "'\xc3\xa9\\xad'"}, // e acute stays, soft hyphen is escaped
+      {"\xe2\x80\xa8", "'\\u2028'"},            // line separator
+      {"\xc3\xa9\xc2\xad", "'\xc3\xa9\\xad'"},  // e acute stays, soft hyphen is escaped
       {"\xf0\x9f\x98\x80", "'\xf0\x9f\x98\x80'"},
-      {"\xff", "'\\udcff'"},                   // a byte that is not UTF-8
+      {"\xff", "'\\udcff'"},  // a byte that is not UTF-8
   };
   for (const auto& c : cases) EXPECT_EQ(quote_text(c.text), c.quoted) << c.text;
 }

@@ -33,14 +33,64 @@ void expect_unescape_like_python(const std::vector<std::string>& texts) {
 
 TEST(HtmlPythonDiff, HandPickedReferences) {
   expect_unescape_like_python({
-      "&#0;", "&#x80;", "&#xD800;", "&#x110000;", "&#129;", "&#x9F;", "&#x8D;", "&#127;", "&#11;", "&#xFDD0;",
-      "&#x1FFFE;", "&#xFFFF;", "&#12;", "&#13;", "&#9;", "&#000000000000000000000000065;",
-      "&notit;", "&amp", "&ampx", "&amp;x", "&AMP", "&AMPx", "&copy2024", "&lt;&gt&quot", "&LTx",
-      "&not;", "&notin", "&notinva", "&nbsp;x&nbspy", "&#38;amp;", "&&&", "&#", "&#x", "&#xg", "&#a",
-      "&\t", "&\n", "&<", "&;", "&#;", "&fjlig;", "&acE;", "&bne;",
-      "&" + std::string(31, 'x') + "amp;", "&amp" + std::string(40, 'q') + ";", "&" + std::string(33, 'a') + ";",
-      "&\xc3\xa9;", "&lt\xc3\xa9", "&caf\xc3\xa9", "&amp\r\n", "&amp\r;", "mid &lt word &#65b &#x41g",
-      "&lt;br/&gt;", "&lt;br&#47;&gt;", "\xc2\xa0&nbsp;", "&#x00041;", "&#X41;", "&#x4a;&#x4A;",
+      "&#0;",
+      "&#x80;",
+      "&#xD800;",
+      "&#x110000;",
+      "&#129;",
+      "&#x9F;",
+      "&#x8D;",
+      "&#127;",
+      "&#11;",
+      "&#xFDD0;",
+      "&#x1FFFE;",
+      "&#xFFFF;",
+      "&#12;",
+      "&#13;",
+      "&#9;",
+      "&#000000000000000000000000065;",
+      "&notit;",
+      "&amp",
+      "&ampx",
+      "&amp;x",
+      "&AMP",
+      "&AMPx",
+      "&copy2024",
+      "&lt;&gt&quot",
+      "&LTx",
+      "&not;",
+      "&notin",
+      "&notinva",
+      "&nbsp;x&nbspy",
+      "&#38;amp;",
+      "&&&",
+      "&#",
+      "&#x",
+      "&#xg",
+      "&#a",
+      "&\t",
+      "&\n",
+      "&<",
+      "&;",
+      "&#;",
+      "&fjlig;",
+      "&acE;",
+      "&bne;",
+      "&" + std::string(31, 'x') + "amp;",
+      "&amp" + std::string(40, 'q') + ";",
+      "&" + std::string(33, 'a') + ";",
+      "&\xc3\xa9;",
+      "&lt\xc3\xa9",
+      "&caf\xc3\xa9",
+      "&amp\r\n",
+      "&amp\r;",
+      "mid &lt word &#65b &#x41g",
+      "&lt;br/&gt;",
+      "&lt;br&#47;&gt;",
+      "\xc2\xa0&nbsp;",
+      "&#x00041;",
+      "&#X41;",
+      "&#x4a;&#x4A;",
   });
 }
 
@@ -56,10 +106,11 @@ TEST(HtmlPythonDiff, EveryNamedReferenceAloneAndFollowedByText) {
 
 // Random texts built from pieces that make up references, with a fixed seed.
 TEST(HtmlPythonDiff, RandomReferenceSoup) {
-  const std::vector<std::string> pieces = {
-      "&", "&", "&", "#", "x", "X", ";", ";", "0", "1", "9", "12", "128", "55296", "1114112", "a", "F", "amp",
-      "lt", "not", "in", "nbsp", "copy", "Eacute", "e", " ", "\t", "\n", "\r", "<", "\xc3\xa9", "\xe6\x97\xa5",
-      "\xc2\xa0", "zz"};
+  const std::vector<std::string> pieces = {"&",        "&",   "&",  "#",   "x",   "X",     ";",        ";",
+                                           "0",        "1",   "9",  "12",  "128", "55296", "1114112",  "a",
+                                           "F",        "amp", "lt", "not", "in",  "nbsp",  "copy",     "Eacute",
+                                           "e",        " ",   "\t", "\n",  "\r",  "<",     "\xc3\xa9", "\xe6\x97\xa5",
+                                           "\xc2\xa0", "zz"};
   std::mt19937 random(20240601);
   std::vector<std::string> texts;
   for (int n = 0; n < 3000; ++n) {
@@ -86,10 +137,18 @@ TEST(HtmlPythonDiff, IsSpaceIsStrIsspaceForEveryCodePoint) {
 }
 
 TEST(HtmlPythonDiff, TrimIsStrStrip) {
-  std::vector<std::string> texts = {"", " ", "  a  ", "\t\r\n x \x0b\x0c", "\x1c\x1d a \x1e\x1f",
-                                    "\xc2\x85 a \xc2\x85", "\xe2\x80\x80\xe2\x80\x8a a\xe2\x80\x8b",
-                                    "\xe1\x9a\x80 \xe3\x80\x80", "\xe2\x80\xaf a \xe2\x81\x9f",
-                                    "\xe1\xa0\x8e a \xe1\xa0\x8e", "a\r\n", "\xc3\xa9 \xc3\xa9"};
+  std::vector<std::string> texts = {"",
+                                    " ",
+                                    "  a  ",
+                                    "\t\r\n x \x0b\x0c",
+                                    "\x1c\x1d a \x1e\x1f",
+                                    "\xc2\x85 a \xc2\x85",
+                                    "\xe2\x80\x80\xe2\x80\x8a a\xe2\x80\x8b",
+                                    "\xe1\x9a\x80 \xe3\x80\x80",
+                                    "\xe2\x80\xaf a \xe2\x81\x9f",
+                                    "\xe1\xa0\x8e a \xe1\xa0\x8e",
+                                    "a\r\n",
+                                    "\xc3\xa9 \xc3\xa9"};
   std::vector<vellox::test::OracleRecord> expected = ask_python("strip", texts);
   ASSERT_EQ(expected.size(), texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {

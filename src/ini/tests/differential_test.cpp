@@ -43,12 +43,11 @@ std::string read_bytes(const fs::path& path) {
   return content.str();
 }
 
-void describe_section(const ini::Document& document, const std::string& section,
-                      std::vector<std::string>& out) {
+void describe_section(const ini::Document& document, const std::string& section, std::vector<std::string>& out) {
   out.push_back("section " + esc(section));
   std::vector<std::string> refused;
-  const ini::Items items = document.items_lenient(
-      section, [&refused](const std::string& key, const std::string& message) {
+  const ini::Items items =
+      document.items_lenient(section, [&refused](const std::string& key, const std::string& message) {
         refused.push_back("refused-item " + esc(key) + " " + esc(message));
       });
   for (const auto& [key, value] : items) out.push_back("item " + esc(key) + " " + esc(value));

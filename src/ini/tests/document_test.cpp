@@ -1,10 +1,10 @@
+#include "src/ini/document.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 #include <vector>
-
-#include "src/ini/document.h"
 
 namespace {
 
@@ -16,10 +16,22 @@ TEST(ParseBoolean, ReadsTheEightWordsInAnyLetterCase) {
     const char* word;
     std::optional<bool> meaning;
   } cases[] = {
-      {"1", true},     {"yes", true},   {"TRUE", true},  {"On", true},   {"0", false},
-      {"no", false},   {"False", false}, {"oFF", false}, {"", std::nullopt},
-      {"y", std::nullopt}, {"2", std::nullopt}, {" yes", std::nullopt}, {"yes ", std::nullopt},
-      {"enabled", std::nullopt}, {"truee", std::nullopt}, {"\xc4\xb0", std::nullopt},
+      {"1", true},
+      {"yes", true},
+      {"TRUE", true},
+      {"On", true},
+      {"0", false},
+      {"no", false},
+      {"False", false},
+      {"oFF", false},
+      {"", std::nullopt},
+      {"y", std::nullopt},
+      {"2", std::nullopt},
+      {" yes", std::nullopt},
+      {"yes ", std::nullopt},
+      {"enabled", std::nullopt},
+      {"truee", std::nullopt},
+      {"\xc4\xb0", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ini::parse_boolean(c.word), c.meaning) << '"' << c.word << '"';
 }
@@ -41,8 +53,7 @@ TEST(DocumentParse, RefusesFilesWithMessagesThatNameTheLine) {
   } cases[] = {
       {"host = x\n[arguments]\n", "vellox_api_client.cfg",
        "File contains no section headers.\nfile: 'vellox_api_client.cfg', line: 1\n'host = x\\n'"},
-      {"[a]\n[b]\n[a]\n", "<string>",
-       "While reading from '<string>' [line  3]: section 'a' already exists"},
+      {"[a]\n[b]\n[a]\n", "<string>", "While reading from '<string>' [line  3]: section 'a' already exists"},
       {"[a]\nKey = 1\n\n\n\n\n\n\n\n\nKEY = 2", "f.cfg",
        "While reading from 'f.cfg' [line 11]: option 'key' in section 'a' already exists"},
       {"[a]\nno delimiter\nk = v\n= empty key\n", "f.cfg",
@@ -53,8 +64,7 @@ TEST(DocumentParse, RefusesFilesWithMessagesThatNameTheLine) {
 }
 
 TEST(DocumentParse, DefaultSourceNameIsString) {
-  EXPECT_EQ(refusal_of("x = 1", "<string>"),
-            "File contains no section headers.\nfile: '<string>', line: 1\n'x = 1'");
+  EXPECT_EQ(refusal_of("x = 1", "<string>"), "File contains no section headers.\nfile: '<string>', line: 1\n'x = 1'");
   EXPECT_THROW(Document::parse("x = 1"), ini::Error);
 }
 
@@ -85,11 +95,9 @@ TEST(Document, ItemsLenientSkipsAndReportsValuesThatCannotBeExpanded) {
   const Document document = Document::parse(kSample);
   std::vector<std::pair<std::string, std::string>> refused;
   const Items items = document.items_lenient(
-      "arguments", [&refused](const std::string& key, const std::string& message) {
-        refused.emplace_back(key, message);
-      });
-  EXPECT_EQ(items, (Items{{"root", "/srv"}, {"port", "2"}, {"host", "example"},
-                          {"path", "/srv/api"}, {"last", "ok"}}));
+      "arguments",
+      [&refused](const std::string& key, const std::string& message) { refused.emplace_back(key, message); });
+  EXPECT_EQ(items, (Items{{"root", "/srv"}, {"port", "2"}, {"host", "example"}, {"path", "/srv/api"}, {"last", "ok"}}));
   ASSERT_EQ(refused.size(), 2u);
   EXPECT_EQ(refused[0].first, "broken");
   EXPECT_EQ(refused[0].second,
@@ -176,9 +184,10 @@ TEST(DocumentSecrets, RefusalQuotesTheFileAsIfItsSecretsWereMasks) {
        "[a]\ntoken =\n********\n********\n********\nx = 1\nbad\n"},
       {"bad lines after a secret entry with its value", "[a]\npassword = pw\nmore pw\n",
        "[a]\npassword = pw\n********\n"},
-      {"a secret-looking section name twice", "[a]\n[token abc]\n[token abc]\n", "[a]\n[token ********]\n[token ********]\n"},
-      {"an indented secret entry read as a continuation, its value below",
-       "[a]\nx = 1\n    token =\nvxa_s3cr3t\n", "[a]\nx = 1\n    token =\n********\n"},
+      {"a secret-looking section name twice", "[a]\n[token abc]\n[token abc]\n",
+       "[a]\n[token ********]\n[token ********]\n"},
+      {"an indented secret entry read as a continuation, its value below", "[a]\nx = 1\n    token =\nvxa_s3cr3t\n",
+       "[a]\nx = 1\n    token =\n********\n"},
       {"nothing secret", "[a]\nx = 1\nwords\n", "[a]\nx = 1\nwords\n"},
   };
   for (const auto& c : cases) {

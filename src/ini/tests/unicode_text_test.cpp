@@ -1,12 +1,13 @@
 // Compares the reader's Unicode tables with Python's str methods over every code point:
 // lower case (keys), white space (stripping and indentation) and printability (messages).
+#include "src/ini/unicode_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "src/ini/errors.h"
-#include "src/ini/unicode_text.h"
 #include "tests/support/python_oracle.h"
 
 namespace {
@@ -50,18 +51,8 @@ TEST(UnicodeText, LowerCaseGivesTheFinalSigmaWhereAWordEnds) {
     const char* text;
     const char* lowered;
   } cases[] = {
-      {"ΟΔΟΣ", "οδος"},
-      {"Σ", "σ"},
-      {"AΣ", "aς"},
-      {"AΣB", "aσb"},
-      {"A.Σ", "a.ς"},
-      {"1Σ", "1σ"},
-      {"AΣ.", "aς."},
-      {"AΣ.B", "aσ.b"},
-      {"AΣ́", "aς́"},
-      {"ΣΑ", "σα"},
-      {"KEY_İ", "key_i̇"},
-      {"ΣΣ", "σς"},
+      {"ΟΔΟΣ", "οδος"}, {"Σ", "σ"},       {"AΣ", "aς"}, {"AΣB", "aσb"}, {"A.Σ", "a.ς"},     {"1Σ", "1σ"},
+      {"AΣ.", "aς."},   {"AΣ.B", "aσ.b"}, {"AΣ́", "aς́"}, {"ΣΑ", "σα"},   {"KEY_İ", "key_i̇"}, {"ΣΣ", "σς"},
   };
   for (const auto& c : cases) EXPECT_EQ(ini::text::to_lower(c.text), c.lowered) << c.text;
 }

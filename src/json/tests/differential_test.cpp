@@ -70,19 +70,69 @@ std::vector<Document> accepted_documents() {
       {"-1.5E-3"},
       {" \t\r\n{ \"a\" :\n[ 1 ,\t2 ] }\r\n"},
       {"\"\xEF\xBB\xBF inner bom\""},
-      {"[\"no\xC2\xA0" "break\", \"line\xE2\x80\xA8sep\", \"soft\xC2\xAD" "hyphen\", \"\\u00a0\\u2028\\u00ad\\ufeff\"]"},
+      {"[\"no\xC2\xA0"
+       "break\", \"line\xE2\x80\xA8sep\", \"soft\xC2\xAD"
+       "hyphen\", \"\\u00a0\\u2028\\u00ad\\ufeff\"]"},
       {"[\"\\ud83d\\ude00\\ud83d\", \"\\ude00\\ud83d\\ude00\"]"},
   };
 }
 
 std::vector<std::string> refused_documents() {
   return {
-      "", "  ", "{\"a\":1 \"b\":2}", "[1,,2]", "{,}", "[", "{", "{\"a\"", "{\"a\":", "{\"a\":1", "[1",
-      "\"\\u00g0\"", "\"abc\\", "tru", "[true false]", "1 2", "\"\t\"", "{\"a\":1}}", "]", "+1", ".5",
-      "1.e5", "1e+", "0x10", "-01", "[1.]", "\"\\ud83d\\ude0\"", "\"\\ud83d\\ude00", "\"\\ud83d\\",
-      "\"\\ud83d\\u12zz\"", "\"\\ud83d\"x", "\xEF\xBB\xBF{}", "[1,]", "{\"a\":1,}", "{1:2}", "'a'",
-      "\"a\\x\"", "\"\\u12\"", "nul", "[\"\xC3\xA9\",\n  x]", "\"a\x01\"", "{\"a\" 1}", "[01]", "1.", "01",
-      "[] x", "[\"a\" \"b\"]", "{\"a\" : 1 , }", "\"\n\"", "-", "--1", "1e5.5", "[-]", "/* c */ 1",
+      "",
+      "  ",
+      "{\"a\":1 \"b\":2}",
+      "[1,,2]",
+      "{,}",
+      "[",
+      "{",
+      "{\"a\"",
+      "{\"a\":",
+      "{\"a\":1",
+      "[1",
+      "\"\\u00g0\"",
+      "\"abc\\",
+      "tru",
+      "[true false]",
+      "1 2",
+      "\"\t\"",
+      "{\"a\":1}}",
+      "]",
+      "+1",
+      ".5",
+      "1.e5",
+      "1e+",
+      "0x10",
+      "-01",
+      "[1.]",
+      "\"\\ud83d\\ude0\"",
+      "\"\\ud83d\\ude00",
+      "\"\\ud83d\\",
+      "\"\\ud83d\\u12zz\"",
+      "\"\\ud83d\"x",
+      "\xEF\xBB\xBF{}",
+      "[1,]",
+      "{\"a\":1,}",
+      "{1:2}",
+      "'a'",
+      "\"a\\x\"",
+      "\"\\u12\"",
+      "nul",
+      "[\"\xC3\xA9\",\n  x]",
+      "\"a\x01\"",
+      "{\"a\" 1}",
+      "[01]",
+      "1.",
+      "01",
+      "[] x",
+      "[\"a\" \"b\"]",
+      "{\"a\" : 1 , }",
+      "\"\n\"",
+      "-",
+      "--1",
+      "1e5.5",
+      "[-]",
+      "/* c */ 1",
   };
 }
 
@@ -136,7 +186,8 @@ TEST(JsonDifferentialTest, RandomDoublesAreWrittenInPythonsReprForm) {
     if (!std::isfinite(d)) continue;
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", d);
-    docs.push_back(std::string("[") + text + ", " + std::to_string(static_cast<long long>(bits >> 1) - (1LL << 61)) + "]");
+    docs.push_back(std::string("[") + text + ", " + std::to_string(static_cast<long long>(bits >> 1) - (1LL << 61)) +
+                   "]");
   }
   const auto answers = ask_python("dump", docs);
   for (std::size_t i = 0; i < docs.size(); ++i) expect_same_as_python(docs[i], answers[i]);
@@ -145,11 +196,32 @@ TEST(JsonDifferentialTest, RandomDoublesAreWrittenInPythonsReprForm) {
 // Random texts mixing raw characters of every width with escapes, lone surrogates included.
 TEST(JsonDifferentialTest, RandomTextsAreEscapedAsPythonEscapesThem) {
   std::mt19937 random(7);
-  const char* pieces[] = {"a",          "Z",           " ",          "\\\"",          "\\\\",    "\\/",
-                          "\\n",        "\\b",         "\\u0000",    "\\u001F",       "\x7f",    "\xC3\xA9",
-                          "\xC2\x80",   "\xDF\xBF",    "\xE0\xA0\x80", "\xEF\xBF\xBF", "\xF0\x90\x80\x80",
-                          "\xF4\x8F\xBF\xBF", "\\ud800", "\\uDBFF",  "\\udc00",       "\\ud83d\\ude00",
-                          "\\u00E9",    "\\uffff",     "'",          "\\t"};
+  const char* pieces[] = {"a",
+                          "Z",
+                          " ",
+                          "\\\"",
+                          "\\\\",
+                          "\\/",
+                          "\\n",
+                          "\\b",
+                          "\\u0000",
+                          "\\u001F",
+                          "\x7f",
+                          "\xC3\xA9",
+                          "\xC2\x80",
+                          "\xDF\xBF",
+                          "\xE0\xA0\x80",
+                          "\xEF\xBF\xBF",
+                          "\xF0\x90\x80\x80",
+                          "\xF4\x8F\xBF\xBF",
+                          "\\ud800",
+                          "\\uDBFF",
+                          "\\udc00",
+                          "\\ud83d\\ude00",
+                          "\\u00E9",
+                          "\\uffff",
+                          "'",
+                          "\\t"};
   std::vector<std::string> docs;
   for (int i = 0; i < 400; ++i) {
     std::string key = "\"";
@@ -176,9 +248,19 @@ TEST(JsonDifferentialTest, ReprOfValuesMatchesPython) {
 }
 
 TEST(JsonDifferentialTest, ReprTextAndBytesMatchPython) {
-  std::vector<std::string> texts = {"", "plain", "it's", "say \"hi\"", "'\"", "\\'", "a\\b", "\n\r\t\x0b\x0c",
-                                    std::string("\0\x01\x1f\x7f", 4), "\xC2\x80\xC2\x9F\xC3\xA9",
-                                    "\xF0\x9F\x98\x80 \xE2\x82\xAC", "\xED\xA0\x80 lone", "\xED\xBF\xBF"};
+  std::vector<std::string> texts = {"",
+                                    "plain",
+                                    "it's",
+                                    "say \"hi\"",
+                                    "'\"",
+                                    "\\'",
+                                    "a\\b",
+                                    "\n\r\t\x0b\x0c",
+                                    std::string("\0\x01\x1f\x7f", 4),
+                                    "\xC2\x80\xC2\x9F\xC3\xA9",
+                                    "\xF0\x9F\x98\x80 \xE2\x82\xAC",
+                                    "\xED\xA0\x80 lone",
+                                    "\xED\xBF\xBF"};
   const auto text_answers = ask_python("text", texts);
   for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(json::repr_text(texts[i]), text_answers[i]) << i;
 
@@ -202,8 +284,8 @@ TEST(JsonDifferentialTest, ReprTextAndBytesMatchPython) {
 // and in keys, which sort by the escapes' code points. No text holds an encoded surrogate
 // (ED A0..ED BF): in a value's text that is the lone surrogate a \u escape left.
 TEST(JsonDifferentialTest, UndecodableBytesAreWrittenAsPythonWritesTheirSurrogateEscapes) {
-  const unsigned char edges[] = {0x41, 0x7A, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
-                                 0xC3, 0xA9, 0xDF, 0xE0, 0xE2, 0x82, 0xAC, 0xED, 0xEE, 0xEF, 0xF0, 0xF4, 0xF5, 0xFE, 0xFF};
+  const unsigned char edges[] = {0x41, 0x7A, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xA9,
+                                 0xDF, 0xE0, 0xE2, 0x82, 0xAC, 0xED, 0xEE, 0xEF, 0xF0, 0xF4, 0xF5, 0xFE, 0xFF};
   const auto holds_encoded_surrogate = [](const std::string& text) {
     for (std::size_t k = 0; k + 1 < text.size(); ++k) {
       if (text[k] == '\xED' && static_cast<unsigned char>(text[k + 1]) >= 0xA0) return true;
@@ -212,7 +294,9 @@ TEST(JsonDifferentialTest, UndecodableBytesAreWrittenAsPythonWritesTheirSurrogat
   };
   std::mt19937 random(17);
   std::vector<std::vector<std::string>> texts_of_items = {
-      {"\xFF\xFE" "ab", "plain", "\xE2\x82", "\xE2\x82\xAC", "\xC3"}};
+      {"\xFF\xFE"
+       "ab",
+       "plain", "\xE2\x82", "\xE2\x82\xAC", "\xC3"}};
   while (texts_of_items.size() < 400) {
     std::vector<std::string> texts;
     for (int t = 0; t < 6; ++t) {
@@ -254,14 +338,35 @@ std::string our_decode(const std::string& bytes) {
 
 TEST(JsonDifferentialTest, StrictUtf8CheckAgreesWithPythonsDecoder) {
   std::vector<std::string> samples = {
-      "", "ascii only", "\xEF\xBB\xBF" "bom", "\xC2\x80", "\xC1\xBF", "\xE0\x9F\xBF", "\xE0\xA0\x80",
-      "\xED\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF",
-      "\xF4\x90\x80\x80", "\xF5", "\xFF\xFE", "\x80", "\xE2\x82", "\xE2\x82\xAC", "\xF0\x9F\x98", "\xF0\x9F",
-      "\xF0\x9F\x41", "\xE2\x41\x41", std::string(20, 'a') + "\xE9t\xE9",
+      "",
+      "ascii only",
+      "\xEF\xBB\xBF"
+      "bom",
+      "\xC2\x80",
+      "\xC1\xBF",
+      "\xE0\x9F\xBF",
+      "\xE0\xA0\x80",
+      "\xED\x9F\xBF",
+      "\xED\xA0\x80",
+      "\xED\xBF\xBF",
+      "\xF0\x8F\xBF\xBF",
+      "\xF0\x90\x80\x80",
+      "\xF4\x8F\xBF\xBF",
+      "\xF4\x90\x80\x80",
+      "\xF5",
+      "\xFF\xFE",
+      "\x80",
+      "\xE2\x82",
+      "\xE2\x82\xAC",
+      "\xF0\x9F\x98",
+      "\xF0\x9F",
+      "\xF0\x9F\x41",
+      "\xE2\x41\x41",
+      std::string(20, 'a') + "\xE9t\xE9",
   };
   // Random short runs over bytes that sit on the boundaries of the encoding.
-  const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1,
-                                 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF};
+  const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF};
   std::mt19937 random(3);
   for (int i = 0; i < 3000; ++i) {
     std::string s(random() % 11, 'x');

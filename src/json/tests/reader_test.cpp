@@ -26,8 +26,7 @@ TEST(ReaderTest, ReadsEveryKindAtTopLevelWithWhiteSpaceAround) {
   EXPECT_EQ(json::parse("\"x\""), Value("x"));
   EXPECT_EQ(json::parse("-12"), Value::integer("-12"));
   EXPECT_EQ(json::parse("2.5"), Value(2.5));
-  EXPECT_EQ(json::parse("[1, [], {}]"),
-            Value(Value::Array{Value(1), Value(Value::Array{}), Value(Value::Object{})}));
+  EXPECT_EQ(json::parse("[1, [], {}]"), Value(Value::Array{Value(1), Value(Value::Array{}), Value(Value::Object{})}));
   EXPECT_EQ(json::parse("{\"b\": null, \"a\": [true]}"),
             Value(Value::Object{{"b", Value()}, {"a", Value(Value::Array{Value(true)})}}));
 }
@@ -84,8 +83,12 @@ TEST(ReaderTest, EscapesAndSurrogates) {
   EXPECT_EQ(json::parse(R"("\ud83d\ude00")").as_string(), "\xF0\x9F\x98\x80");
   // Lone surrogates stay, in their three-byte form.
   EXPECT_EQ(json::parse(R"("\ud800")").as_string(), "\xED\xA0\x80");
-  EXPECT_EQ(json::parse(R"("\udc00\ud83dA")").as_string(), "\xED\xB0\x80\xED\xA0\xBD" "A");
-  EXPECT_EQ(json::parse(R"("\ud83d\u0041")").as_string(), "\xED\xA0\xBD" "A");
+  EXPECT_EQ(json::parse(R"("\udc00\ud83dA")").as_string(),
+            "\xED\xB0\x80\xED\xA0\xBD"
+            "A");
+  EXPECT_EQ(json::parse(R"("\ud83d\u0041")").as_string(),
+            "\xED\xA0\xBD"
+            "A");
   // Raw UTF-8 and DEL pass through.
   EXPECT_EQ(json::parse("\"\xF0\x9F\x98\x80\x7F\"").as_string(), "\xF0\x9F\x98\x80\x7F");
 }
@@ -124,8 +127,7 @@ TEST(ReaderTest, InvalidUtf8InsideTextGivesTheDecoderMessage) {
             "'utf-8' codec can't decode byte 0xff in position 9: invalid start byte");
   EXPECT_EQ(parse_error("\"\xED\xA0\x80\""),
             "'utf-8' codec can't decode byte 0xed in position 1: invalid continuation byte");
-  EXPECT_EQ(parse_error("\"\xE2\x82"),
-            "'utf-8' codec can't decode bytes in position 1-2: unexpected end of data");
+  EXPECT_EQ(parse_error("\"\xE2\x82"), "'utf-8' codec can't decode bytes in position 1-2: unexpected end of data");
 }
 
 TEST(ReaderTest, NestingUpToTheLimitIsRead) {

@@ -38,9 +38,8 @@ TEST(ReprTest, Bytes) {
 TEST(ReprTest, ValuesInInsertionOrder) {
   Value v(Value::Object{{"status", 200},
                         {"content_type", "text/csv"},
-                        {"response", Value(Value::Array{Value(true), Value(), Value(false), Value(1e16),
-                                                        Value(0.5), Value(Value::Object{}),
-                                                        Value(Value::Array{})})}});
+                        {"response", Value(Value::Array{Value(true), Value(), Value(false), Value(1e16), Value(0.5),
+                                                        Value(Value::Object{}), Value(Value::Array{})})}});
   EXPECT_EQ(json::repr(v),
             "{'status': 200, 'content_type': 'text/csv', 'response': [True, None, False, 1e+16, 0.5, {}, []]}");
   EXPECT_EQ(json::repr(Value(std::numeric_limits<double>::infinity())), "inf");

@@ -1,9 +1,10 @@
+#include "src/json/utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "src/common/failures.h"
-#include "src/json/utf8.h"
 
 namespace {
 
@@ -17,11 +18,10 @@ std::string refusal(std::string_view bytes) {
 }
 
 TEST(Utf8Test, AcceptsValidTextAndKeepsLeadingBom) {
-  for (std::string_view ok : {std::string_view(""), std::string_view("plain ascii, long enough for words"),
-                              std::string_view("\xEF\xBB\xBFx"), std::string_view("\xC2\x80\xDF\xBF"),
-                              std::string_view("\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"),
-                              std::string_view("\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"),
-                              std::string_view("\0nul", 4)}) {
+  for (std::string_view ok :
+       {std::string_view(""), std::string_view("plain ascii, long enough for words"), std::string_view("\xEF\xBB\xBFx"),
+        std::string_view("\xC2\x80\xDF\xBF"), std::string_view("\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"),
+        std::string_view("\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"), std::string_view("\0nul", 4)}) {
     EXPECT_EQ(refusal(ok), "(accepted)");
   }
 }

@@ -11,12 +11,8 @@ using json::Value;
 
 TEST(ValueTest, IntegerDigitsAreNormalisedLikePythonInt) {
   const std::pair<const char*, const char*> cases[] = {
-      {"0", "0"},
-      {"-0", "0"},
-      {"-000", "0"},
-      {"007", "7"},
-      {"-0012", "-12"},
-      {"-12345678901234567890123", "-12345678901234567890123"},
+      {"0", "0"},   {"-0", "0"},      {"-000", "0"},
+      {"007", "7"}, {"-0012", "-12"}, {"-12345678901234567890123", "-12345678901234567890123"},
   };
   for (const auto& [input, expected] : cases) {
     EXPECT_EQ(Value::integer(input).integer_digits(), expected) << input;

@@ -105,11 +105,13 @@ TEST(WriterTest, NonFiniteDoublesHaveNoJsonForm) {
 // escapes makes of it, in texts at any depth and in keys.
 TEST(WriterTest, UndecodableBytesAreWrittenAsTheirSurrogateEscapes) {
   const std::pair<std::string, std::string> texts[] = {
-      {"\xFF\xFE" "ab", "\"\\udcff\\udcfeab\""},
-      {"\xE2\x82", "\"\\udce2\\udc82\""},             // cut short at the end
-      {"\xE2\x82z", "\"\\udce2\\udc82z\""},           // cut short before ASCII
-      {"\xE2\xE2\x82\xAC", "\"\\udce2\\u20ac\""},     // a bad lead byte before a whole sequence
-      {"\xC0\xAF\x80", "\"\\udcc0\\udcaf\\udc80\""},  // overlong form and a stray continuation
+      {"\xFF\xFE"
+       "ab",
+       "\"\\udcff\\udcfeab\""},
+      {"\xE2\x82", "\"\\udce2\\udc82\""},                        // cut short at the end
+      {"\xE2\x82z", "\"\\udce2\\udc82z\""},                      // cut short before ASCII
+      {"\xE2\xE2\x82\xAC", "\"\\udce2\\u20ac\""},                // a bad lead byte before a whole sequence
+      {"\xC0\xAF\x80", "\"\\udcc0\\udcaf\\udc80\""},             // overlong form and a stray continuation
       {"\xF4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\""},  // beyond U+10FFFF
   };
   for (const auto& [text, expected] : texts) {
@@ -123,8 +125,14 @@ TEST(WriterTest, UndecodableBytesAreWrittenAsTheirSurrogateEscapes) {
 // after every character below U+DC80 and before U+E000 and the characters beyond U+FFFF,
 // whatever its byte value.
 TEST(WriterTest, KeysWithUndecodableBytesSortByTheirSurrogateEscapes) {
-  Value v(Value::Object{{"\xF0\x90\x80\x80", 1}, {"\xEE\x80\x80", 2}, {"\xFF", 3}, {"\xC4\x80", 4},
-                        {"\x80", 5}, {"a\xE2", 6}, {"a\xE2\x82\xAC", 7}, {"a", 8}});
+  Value v(Value::Object{{"\xF0\x90\x80\x80", 1},
+                        {"\xEE\x80\x80", 2},
+                        {"\xFF", 3},
+                        {"\xC4\x80", 4},
+                        {"\x80", 5},
+                        {"a\xE2", 6},
+                        {"a\xE2\x82\xAC", 7},
+                        {"a", 8}});
   EXPECT_EQ(json::dump_pretty(v),
             "{\n    \"a\": 8,\n    \"a\\u20ac\": 7,\n    \"a\\udce2\": 6,\n    \"\\u0100\": 4,\n"
             "    \"\\udc80\": 5,\n    \"\\udcff\": 3,\n    \"\\ue000\": 2,\n    \"\\ud800\\udc00\": 1\n}");

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Words that whoever appended them knows to hold a secret are masked whole, and what the
 // parser makes of the words after them is decided as before.
 TEST(MaskedArgumentList, MasksTheItemsNamedAsSecret) {
-  const std::vector<std::string> arguments{"p", "cmd", "--host", "Q4mZ8pL2wR", "--note", "x\npassword = pw",
-                                           "--password", "a", "b"};
+  const std::vector<std::string> arguments{"p",          "cmd", "--host", "Q4mZ8pL2wR", "--note", "x\npassword = pw",
+                                           "--password", "a",   "b"};
   EXPECT_EQ(masking::masked_argument_list(arguments, kKnown, std::vector<std::size_t>{3, 5, 7}),
             "['p', 'cmd', '--host', '********', '--note', '********', '--password', '********', '********']");
   // A secret option token: the parser would still take the words after it as its values.
@@ -68,9 +68,9 @@ TEST(MaskedArgumentList, MasksTheItemsNamedAsSecret) {
                                           std::vector<std::size_t>{1}),
             "['p', '********', '********', '--host', 'h']");
   // Positions beyond the list are ignored; nothing named, nothing more masked.
-  EXPECT_EQ(masking::masked_argument_list(std::vector<std::string>{"p", "--host", "h"}, kKnown,
-                                          std::vector<std::size_t>{9}),
-            "['p', '--host', 'h']");
+  EXPECT_EQ(
+      masking::masked_argument_list(std::vector<std::string>{"p", "--host", "h"}, kKnown, std::vector<std::size_t>{9}),
+      "['p', '--host', 'h']");
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ TEST(CredentialName, TheFourWordsInAnyCaseAndTheNamedExtras) {
                            "webhook_url", "slack__webhook_url", "webhook__url", "WEBHOOK__URL", "proxy__password"}) {
     EXPECT_TRUE(masking::is_credential_name(name)) << name;
   }
-  for (const char* name : {"host", "username", "policy_id", "passphrase_hint", "ke_y", "webhook_enabled",
-                           "webhook", "url", "proxy__url", "endpoint_url", "cookies_enabled", "slack__enabled",
-                           "authorization_mode", "a", "c", "d", ""}) {
+  for (const char* name :
+       {"host", "username", "policy_id", "passphrase_hint", "ke_y", "webhook_enabled", "webhook", "url", "proxy__url",
+        "endpoint_url", "cookies_enabled", "slack__enabled", "authorization_mode", "a", "c", "d", ""}) {
     EXPECT_FALSE(masking::is_credential_name(name)) << name;
   }
 }

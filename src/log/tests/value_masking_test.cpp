@@ -45,17 +45,15 @@ TEST_P(MaskedUrls, KeepsSchemeUserHostAndPathButNotThePassword) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MaskedUrls,
-    ::testing::Values(
-        UrlCase{"http://user:PASS@proxy:3128", "http://user:********@proxy:3128"},
-        UrlCase{"proxy at https://u:p%40ss@h.example/a/b?q=1#f, then http://x:Y@z",
-                "proxy at https://u:********@h.example/a/b?q=1#f, then http://x:********@z"},
-        // the last "@" of the authority ends the user-info; a ":" in the password stays in it
-        UrlCase{"socks5h://me:a:b@c@host:1/p@q", "socks5h://me:********@host:1/p@q"},
-        UrlCase{"http://proxy.internal:3128/path", "http://proxy.internal:3128/path"},
-        UrlCase{"https://user@host/", "https://user@host/"},
-        UrlCase{"mailto:a@b.example and ://u:p@h", "mailto:a@b.example and ://u:p@h"},
-        UrlCase{std::string("http://u:\xff\xfe@h"), "http://u:********@h"},
-        UrlCase{"", ""}),
+    ::testing::Values(UrlCase{"http://user:PASS@proxy:3128", "http://user:********@proxy:3128"},
+                      UrlCase{"proxy at https://u:p%40ss@h.example/a/b?q=1#f, then http://x:Y@z",
+                              "proxy at https://u:********@h.example/a/b?q=1#f, then http://x:********@z"},
+                      // the last "@" of the authority ends the user-info; a ":" in the password stays in it
+                      UrlCase{"socks5h://me:a:b@c@host:1/p@q", "socks5h://me:********@host:1/p@q"},
+                      UrlCase{"http://proxy.internal:3128/path", "http://proxy.internal:3128/path"},
+                      UrlCase{"https://user@host/", "https://user@host/"},
+                      UrlCase{"mailto:a@b.example and ://u:p@h", "mailto:a@b.example and ://u:p@h"},
+                      UrlCase{std::string("http://u:\xff\xfe@h"), "http://u:********@h"}, UrlCase{"", ""}),
     [](const ::testing::TestParamInfo<UrlCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(MaskedText, ADocumentIsMaskedAsAValueAndAnyOtherTextForItsUrls) {
@@ -77,8 +75,7 @@ namespace {
 TEST(MaskedTextLine, HidesWhatAServerTextMayCarry) {
   EXPECT_EQ(masking::masked_text_line("attachment; filename=x; url=https://u:PW@h/p"),
             "attachment; filename=x; url=https://u:********@h/p");
-  EXPECT_EQ(masking::masked_text_line(R"({"token": "T0K", "name": "n"})"),
-            "{'token': '********', 'name': 'n'}");
+  EXPECT_EQ(masking::masked_text_line(R"({"token": "T0K", "name": "n"})"), "{'token': '********', 'name': 'n'}");
   EXPECT_EQ(masking::masked_text_line("audit.csv"), "audit.csv");
 }
 

@@ -61,8 +61,8 @@ void compare_with_python(const std::vector<Request>& requests) {
   ASSERT_EQ(expected.size(), requests.size());
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const Request& r = requests[i];
-    EXPECT_EQ(run_ours(r), expected[i])
-        << r.op << " /" << r.pattern << "/ (" << mode_name(r.mode) << ") in \"" << r.text << "\" from " << r.pos;
+    EXPECT_EQ(run_ours(r), expected[i]) << r.op << " /" << r.pattern << "/ (" << mode_name(r.mode) << ") in \""
+                                        << r.text << "\" from " << r.pos;
   }
 }
 
@@ -107,12 +107,33 @@ TEST(RegexPythonDiff, DocstringPatternsAgreeWithPython) {
 
 TEST(RegexPythonDiff, EmptyMatchesAndGroupsAgreeWithPython) {
   const std::vector<std::string> patterns = {
-      R"(\d*)", R"(x*)", R"(\b)", R"(|a)", R"((a)|b)", R"(a|(b)(c)?)", R"(\w+)", R"(\W+)", R"(\d+)",
-      R"(\s+)", R"(.)", R"(^.*$)", R"((?P<w>\w)(?P<rest>\w*))", R"(\B)", R"((?:)|\w)",
+      R"(\d*)",
+      R"(x*)",
+      R"(\b)",
+      R"(|a)",
+      R"((a)|b)",
+      R"(a|(b)(c)?)",
+      R"(\w+)",
+      R"(\W+)",
+      R"(\d+)",
+      R"(\s+)",
+      R"(.)",
+      R"(^.*$)",
+      R"((?P<w>\w)(?P<rest>\w*))",
+      R"(\B)",
+      R"((?:)|\w)",
   };
   const std::vector<std::string> texts = {
-      "", "a12b", "abc", "xx yxx", "b ac", "\xc3\xa9t\xc3\xa9 e\xcc\x81 \xd9\xa3\xd9\xa4 \xe2\x85\xb7\xc2\xbd",
-      "tab\there\r\nnbsp\xc2\xa0" "end\xe3\x80\x80", "line\nline\r\n", "\xe0\xa5\xa7\xe0\xa5\xa8 \xe6\x97\xa5",
+      "",
+      "a12b",
+      "abc",
+      "xx yxx",
+      "b ac",
+      "\xc3\xa9t\xc3\xa9 e\xcc\x81 \xd9\xa3\xd9\xa4 \xe2\x85\xb7\xc2\xbd",
+      "tab\there\r\nnbsp\xc2\xa0"
+      "end\xe3\x80\x80",
+      "line\nline\r\n",
+      "\xe0\xa5\xa7\xe0\xa5\xa8 \xe6\x97\xa5",
   };
   std::vector<Request> requests;
   for (const std::string& pattern : patterns) {

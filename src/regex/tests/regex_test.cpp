@@ -58,16 +58,26 @@ TEST(Regex, SearchFromPositionAndMatchAtStart) {
 
 TEST(Regex, UnicodeModeSkipsBytesThatAreNotUtf8) {
   Regex word(R"(\w+)");
-  auto all = word.find_all("ab\xff\xfe" "cd");
+  auto all = word.find_all(
+      "ab\xff\xfe"
+      "cd");
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].group(), "ab");
   EXPECT_EQ(all[1].group(), "cd");
-  EXPECT_EQ(Regex("a.*").search("a\xc3\xa9\xff" "b")->group(), "a\xc3\xa9");
+  EXPECT_EQ(Regex("a.*")
+                .search("a\xc3\xa9\xff"
+                        "b")
+                ->group(),
+            "a\xc3\xa9");
 }
 
 TEST(Regex, BytesModeTakesEveryByteAndAsciiWords) {
   Regex any("a.*", Mode::bytes);
-  EXPECT_EQ(any.search("a\xff\xfe" "b\nc")->group(), "a\xff\xfe" "b");
+  EXPECT_EQ(any.search("a\xff\xfe"
+                       "b\nc")
+                ->group(),
+            "a\xff\xfe"
+            "b");
   Regex word(R"(\w+)", Mode::bytes);
   EXPECT_EQ(word.search("\xc3\xa9t\xc3\xa9")->group(), "t");
   EXPECT_EQ(Regex(R"(\w+)").search("\xc3\xa9t\xc3\xa9")->group(), "\xc3\xa9t\xc3\xa9");

@@ -96,8 +96,8 @@ TEST_F(SaveInScratch, WritesTheBodyUnchangedAndOverwrites) {
 TEST_F(SaveInScratch, KeepsEveryFileInTheWorkingDirectory) {
   std::filesystem::create_directory("sub");
   std::filesystem::current_path("sub");
-  for (const char* header : {"attachment; filename=../x", "attachment; filename=/etc/x",
-                             "attachment; filename=a/b/../../x"}) {
+  for (const char* header :
+       {"attachment; filename=../x", "attachment; filename=/etc/x", "attachment; filename=a/b/../../x"}) {
     ASSERT_EQ(AttachmentSaver().save(header, header), "x") << header;
     EXPECT_EQ(ScratchDirectory::read("x"), header);
   }
@@ -120,8 +120,7 @@ TEST_F(SaveInScratch, TheServersTextIsLoggedMasked) {
   EXPECT_FALSE(AttachmentSaver().save(R"({"access_token": "T0kEn"})", "data").has_value());
   EXPECT_NE(log().find("cannot parse content_disposition 'inline; url=https://u:********@h/x'"), std::string::npos)
       << log();
-  EXPECT_NE(log().find("cannot parse content_disposition '{'access_token': '********'}'"), std::string::npos)
-      << log();
+  EXPECT_NE(log().find("cannot parse content_disposition '{'access_token': '********'}'"), std::string::npos) << log();
   EXPECT_EQ(log().find("PW0rd"), std::string::npos) << log();
   EXPECT_EQ(log().find("T0kEn"), std::string::npos) << log();
 }
@@ -129,9 +128,9 @@ TEST_F(SaveInScratch, TheServersTextIsLoggedMasked) {
 TEST_F(SaveInScratch, RefusesNamesThatAreNoFileOfTheWorkingDirectory) {
   std::filesystem::create_directory("reports");
   const std::string with_nul = "attachment; filename=a\0b.csv"s;
-  for (const std::string& header : {std::string("attachment; filename=dir/"), std::string("attachment; filename=.."),
-                                   std::string("attachment; filename=\".\""), std::string("attachment; filename=reports"),
-                                   with_nul}) {
+  for (const std::string& header :
+       {std::string("attachment; filename=dir/"), std::string("attachment; filename=.."),
+        std::string("attachment; filename=\".\""), std::string("attachment; filename=reports"), with_nul}) {
     EXPECT_THROW(AttachmentSaver().save(header, "data"), std::runtime_error) << header;
   }
   EXPECT_FALSE(std::filesystem::exists("a"));
@@ -166,9 +165,18 @@ std::vector<std::string> entries() {
 TEST_F(SaveInScratch, RefusesTheProgramsOwnFilesAndHiddenNames) {
   // Each name stands in the folder already (where it can) and must come out unchanged.
   const char* const refused[] = {
-      "vellox_api_client.cfg", "VELLOX_API_CLIENT.cfg", "vellox_api_client.log", "vellox_api_client.log.1",
-      "vellox_api_client.log.20", "vellox_api_client.log.21", "Vellox_Api_Client.LOG.7", "vellox_api_client",
-      ".bashrc", ".profile", ".netrc", ".hidden.csv",
+      "vellox_api_client.cfg",
+      "VELLOX_API_CLIENT.cfg",
+      "vellox_api_client.log",
+      "vellox_api_client.log.1",
+      "vellox_api_client.log.20",
+      "vellox_api_client.log.21",
+      "Vellox_Api_Client.LOG.7",
+      "vellox_api_client",
+      ".bashrc",
+      ".profile",
+      ".netrc",
+      ".hidden.csv",
   };
   for (const char* name : refused) {
     SCOPED_TRACE(name);

@@ -1,7 +1,8 @@
+#include "src/request/header_text.h"
+
 #include <gtest/gtest.h>
 
 #include "src/json/json.h"
-#include "src/request/header_text.h"
 
 namespace {
 

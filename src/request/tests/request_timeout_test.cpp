@@ -1,7 +1,8 @@
+#include "src/request/request_timeout.h"
+
 #include <gtest/gtest.h>
 
 #include "src/common/failures.h"
-#include "src/request/request_timeout.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ TEST(RequestTimeout, TurnsTheOptionValueIntoSeconds) {
 }
 
 TEST(RequestTimeout, RefusesWhatIsNoPositiveFiniteNumber) {
-  for (const char* text : {"", "   ", "abc", "0", "-1", "0.0", "nan", "inf", "-inf", "1e400", "0x10", "10s", "1,5",
-                           "++1"}) {
+  for (const char* text :
+       {"", "   ", "abc", "0", "-1", "0.0", "nan", "inf", "-inf", "1e400", "0x10", "10s", "1,5", "++1"}) {
     try {
       request::request_timeout_seconds(cli::Value(std::string(text)));
       ADD_FAILURE() << "accepted '" << text << "'";

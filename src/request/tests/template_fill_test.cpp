@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "src/request/template_fill.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "generated/hand_written_runtime/model.h"
+#include "generated/hand_written_runtime/value_conversion.h"
 #include "src/catalogue/catalogue_constants.h"
 #include "src/catalogue/catalogue_maps.h"
 #include "src/catalogue/credential_option_names.h"
 #include "src/catalogue/model_parameter.h"
 #include "src/common/failures.h"
-#include "generated/hand_written_runtime/model.h"
-#include "generated/hand_written_runtime/value_conversion.h"
 #include "src/json/json.h"
 #include "src/log/argument_masking.h"
 #include "src/log/credential_names.h"
@@ -92,12 +92,9 @@ TEST_F(CatalogueMasking, EveryCredentialOptionInEveryAcceptedSpellingIsMasked) {
     std::string given;
     std::string secret_part;  // what must not show in the line
   };
-  const std::vector<Value> values{{secret, secret},
-                                  {"-987654", "987654"},
-                                  {"-my " + secret + " phrase", secret},
-                                  {"--" + secret, secret},
-                                  {"a=" + secret, secret},
-                                  {"Geheim\xe4" + secret, secret}};
+  const std::vector<Value> values{
+      {secret, secret},        {"-987654", "987654"},   {"-my " + secret + " phrase", secret},
+      {"--" + secret, secret}, {"a=" + secret, secret}, {"Geheim\xe4" + secret, secret}};
   std::size_t spellings = 0;
   for (const CredentialOption& credential : options) {
     const std::string full = "--" + credential.option;
@@ -163,8 +160,8 @@ TEST_F(CatalogueMasking, EveryModelAsAnAnswerValueTextOrBytesIsMasked) {
     ++models;
     json::Value document = filled_document(*model, {}, 0);
     // A field that is no credential shows that the rest stays readable.
-    document.as_object().emplace_back("note", json::Value("see https://user:" + std::string(SECRET) +
-                                                          "@host.example/path"));
+    document.as_object().emplace_back("note",
+                                      json::Value("see https://user:" + std::string(SECRET) + "@host.example/path"));
     const std::string text = json::dump_pretty(document);
     ASSERT_NE(text.find(SECRET), std::string::npos);
     for (const outcome::OutcomeRecord& record :

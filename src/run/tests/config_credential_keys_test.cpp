@@ -56,12 +56,14 @@ const Shape SHAPES[] = {
     {"one line", [](const std::string& k, const std::string& s) { return "[arguments]\n" + k + " = " + s + "\n"; },
      false},
     {"indented lines below the key",
-     [](const std::string& k, const std::string& s) { return "[arguments]\n" + k + " =\n    " + s + "\n    " + s + "\n"; },
+     [](const std::string& k, const std::string& s) {
+       return "[arguments]\n" + k + " =\n    " + s + "\n    " + s + "\n";
+     },
      false},
-    {"bare carriage returns", [](const std::string& k, const std::string& s) { return "[arguments]\r" + k + " : " + s + "\r"; },
-     false},
-    {"a stray percent sign", [](const std::string& k, const std::string& s) { return "[arguments]\n" + k + " = " + s + "%\n"; },
-     false},
+    {"bare carriage returns",
+     [](const std::string& k, const std::string& s) { return "[arguments]\r" + k + " : " + s + "\r"; }, false},
+    {"a stray percent sign",
+     [](const std::string& k, const std::string& s) { return "[arguments]\n" + k + " = " + s + "%\n"; }, false},
     {"referred to by another key with a stray percent sign",
      [](const std::string& k, const std::string& s) {
        return "[DEFAULT]\n" + k + " = " + s + "%%\n[arguments]\nnote = %(" + k + ")s%\n";
@@ -79,14 +81,17 @@ const Shape SHAPES[] = {
     {"a tab for the equals sign, CR LF line ends",
      [](const std::string& k, const std::string& s) { return "[arguments]\r\n" + k + "\t" + s + "\r\n"; }, true},
     {"a space for the equals sign and base64 padding, twice",
-     [](const std::string& k, const std::string& s) { return "[arguments]\n" + k + " " + s + "=\n" + k + " " + s + "=\n"; },
+     [](const std::string& k, const std::string& s) {
+       return "[arguments]\n" + k + " " + s + "=\n" + k + " " + s + "=\n";
+     },
      true},
     {"base64 alone below two keys",
      [](const std::string& k, const std::string& s) {
        return "[arguments]\n" + k + " =\n" + s + "=\nhost = h\n" + k + "_2 =\n" + s + "=\n";
      },
      true},
-    {"key twice", [](const std::string& k, const std::string& s) { return "[arguments]\n" + k + " = " + s + "\n" + k + " = x\n"; },
+    {"key twice",
+     [](const std::string& k, const std::string& s) { return "[arguments]\n" + k + " = " + s + "\n" + k + " = x\n"; },
      true},
     {"not UTF-8", [](const std::string& k, const std::string& s) { return "[arguments]\n" + k + " = " + s + "\xe4\n"; },
      true},
@@ -153,7 +158,8 @@ TEST_F(CredentialKeysInTheFile, AcceptedShapesGiveTheValueAsADefault) {
   run::ArgumentsConfiguration configuration;
   configuration.configure_defaults();
   logging::g_logger = nullptr;
-  EXPECT_EQ(run::argument_list(), (std::vector<std::string>{"vellox_api_client", "cmd", "--access_token", std::string(SECRET)}));
+  EXPECT_EQ(run::argument_list(),
+            (std::vector<std::string>{"vellox_api_client", "cmd", "--access_token", std::string(SECRET)}));
   run::argument_list().clear();
 }
 

@@ -26,9 +26,8 @@ struct LogLine {
 class ConfiguredProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("vellox_config_program_test_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    directory_ = fs::temp_directory_path() / ("vellox_config_program_test_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(directory_);
     fs::create_directories(directory_);
   }
@@ -55,8 +54,7 @@ class ConfiguredProgramTest : public ::testing::Test {
       const std::size_t level_start = line.find("] ");
       const std::size_t level_end = line.find(":  ", level_start);
       const std::size_t message_start = line.find(")  ", level_end);
-      if (level_start == std::string::npos || level_end == std::string::npos ||
-          message_start == std::string::npos) {
+      if (level_start == std::string::npos || level_end == std::string::npos || message_start == std::string::npos) {
         continue;  // a message that goes on over several lines
       }
       lines.push_back({line.substr(level_start + 2, level_end - level_start - 2), line.substr(message_start + 3)});
@@ -102,9 +100,8 @@ TEST_F(ConfiguredProgramTest, RequestLineShowsTheAppendedDefaultsAfterTheHelpOpt
   ASSERT_GE(messages.size(), 3u);
   EXPECT_EQ(messages[0], "*** CLI::Start*** ");
   EXPECT_EQ(messages[1], "Load 'vellox_api_client.cfg'");
-  EXPECT_EQ(messages[2],
-            "Request: ['" VELLOX_API_CLIENT_PROGRAM
-            "', '-h', '--host', 'vellox.example', '--access_token', '********']");
+  EXPECT_EQ(messages[2], "Request: ['" VELLOX_API_CLIENT_PROGRAM
+                         "', '-h', '--host', 'vellox.example', '--access_token', '********']");
 }
 
 TEST_F(ConfiguredProgramTest, ColourFlagInTheFileColoursTheHelpTitles) {
@@ -115,8 +112,7 @@ TEST_F(ConfiguredProgramTest, ColourFlagInTheFileColoursTheHelpTitles) {
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exit_status, 0);
     const std::string& out = result.standard_output;
-    EXPECT_NE(out.find(std::string(YELLOW) + "Optional Arguments" + std::string(NO_COLOR)), std::string::npos)
-        << out;
+    EXPECT_NE(out.find(std::string(YELLOW) + "Optional Arguments" + std::string(NO_COLOR)), std::string::npos) << out;
     EXPECT_NE(out.find(std::string(MAGENTA) + "API commands" + std::string(NO_COLOR)), std::string::npos) << out;
   }
   write_configuration("[arguments]\nc = no\ncolor = not a word\n");
@@ -200,9 +196,8 @@ std::string connection_defaults(const vellox::test::HttpsTestServer& server, con
 
 TEST_F(ConfiguredProgramTest, ACommandRunsWithOnlyItsNameTyped) {
   vellox::test::HttpsTestServer server;
-  server.set_handler([](const vellox::test::RecordedRequest&) {
-    return vellox::test::make_reply(200, "application/json", "[]");
-  });
+  server.set_handler(
+      [](const vellox::test::RecordedRequest&) { return vellox::test::make_reply(200, "application/json", "[]"); });
   write_configuration(connection_defaults(server));
   const vellox::test::ChildProcessResult result = run({"accounts_list"});
   ASSERT_TRUE(result.exited);
@@ -228,9 +223,8 @@ TEST_F(ConfiguredProgramTest, ACommandRunsWithOnlyItsNameTyped) {
 // log nor standard error shows it.
 TEST_F(ConfiguredProgramTest, ASecretReadAsAKeyIsLeftOutAndShownNowhere) {
   vellox::test::HttpsTestServer server;
-  server.set_handler([](const vellox::test::RecordedRequest&) {
-    return vellox::test::make_reply(200, "application/json", "[]");
-  });
+  server.set_handler(
+      [](const vellox::test::RecordedRequest&) { return vellox::test::make_reply(200, "application/json", "[]"); });
   const std::string connection = "[arguments]\nhost = " + server.host() + "\nskip_ssl_verification = yes\n";
   const std::string files[] = {
       connection + "access_token = t0k\npassword c2VjcmV0dG9rZW4=\n",
@@ -272,8 +266,8 @@ TEST_F(ConfiguredProgramTest, HostTypedAsItsOwnItemWinsJoinedToItsValueItLoses) 
 
 TEST_F(ConfiguredProgramTest, ADefaultThatTheCommandLacksIsAUsageError) {
   vellox::test::HttpsTestServer server;
-  const std::string login = "[arguments]\nhost = " + server.host() +
-                            "\nskip_ssl_verification = yes\nusername = admin\npassword = pw\n";
+  const std::string login =
+      "[arguments]\nhost = " + server.host() + "\nskip_ssl_verification = yes\nusername = admin\npassword = pw\n";
   write_configuration(login + "access_token = t0k\n");
   const vellox::test::ChildProcessResult refused = run({"token_create"});
   ASSERT_TRUE(refused.exited);

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,9 +23,7 @@ struct LogLine {
   std::string message;
 };
 
-std::ostream& operator<<(std::ostream& out, const LogLine& line) {
-  return out << line.level << ": " << line.message;
-}
+std::ostream& operator<<(std::ostream& out, const LogLine& line) { return out << line.level << ": " << line.message; }
 
 using Arguments = std::vector<std::string>;
 
@@ -35,9 +33,8 @@ class ConfigurationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_directory_ = fs::current_path();
-    directory_ = fs::temp_directory_path() /
-                 ("vellox_config_test_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    directory_ = fs::temp_directory_path() / ("vellox_config_test_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(directory_);
     fs::create_directories(directory_);
     fs::current_path(directory_);
@@ -95,8 +92,8 @@ class ConfigurationTest : public ::testing::Test {
     std::string line;
     while (std::getline(in, line)) {
       // "YYYY-MM-DD hh:mm:ss,mmm:[THREAD] LEVEL:  ROUTINE(FILE:LINE)  MESSAGE"
-      const bool head = line.size() > 25 && line[4] == '-' && line[10] == ' ' && line[19] == ',' &&
-                        line.compare(23, 2, ":[") == 0;
+      const bool head =
+          line.size() > 25 && line[4] == '-' && line[10] == ' ' && line[19] == ',' && line.compare(23, 2, ":[") == 0;
       const std::size_t level_start = head ? line.find("] ") : std::string::npos;
       const std::size_t level_end = line.find(":  ", level_start);
       const std::size_t message_start = line.find(")  ", level_end);
@@ -122,10 +119,8 @@ TEST_F(ConfigurationTest, WithoutAFileOneInfoLineAndNothingAppended) {
     bool colours;
   };
   const Case cases[] = {
-      {{}, false},
-      {{"reports_audit_list", "--host", "h"}, false},
-      {{"-c"}, true},
-      {{"reports_audit_list", "--color"}, true},
+      {{}, false},         {{"reports_audit_list", "--host", "h"}, false},
+      {{"-c"}, true},      {{"reports_audit_list", "--color"}, true},
       {{"--colo"}, false},  // an abbreviation is not the option's token
   };
   for (const Case& c : cases) {
@@ -159,45 +154,81 @@ TEST_F(ConfigurationTest, DefaultsAreAppendedUnlessTheirTokenWasTyped) {
     bool colours;
   };
   const Case cases[] = {
-      {"host typed as its own item", "[arguments]\nhost = configured\n", {"cmd", "--host", "typed"},
-       {"cmd", "--host", "typed"}, false},
-      {"host typed joined by an equals sign", "[arguments]\nhost = configured\n", {"cmd", "--host=typed"},
-       {"cmd", "--host=typed", "--host", "configured"}, false},
-      {"host abbreviated", "[arguments]\nhost = configured\n", {"cmd", "--ho", "typed"},
-       {"cmd", "--ho", "typed", "--host", "configured"}, false},
-      {"a typed value that equals the token", "[arguments]\nhost = configured\n", {"cmd", "--name", "--host"},
-       {"cmd", "--name", "--host"}, false},
-      {"values keep their equals signs, colons and inner spaces",
-       "[arguments]\nfilter = a=b: c  d\n", {"cmd"}, {"cmd", "--filter", "a=b: c  d"}, false},
-      {"file order is kept", "[arguments]\nzeta = 1\nalpha = 2\nmiddle = 3\n", {"cmd"},
-       {"cmd", "--zeta", "1", "--alpha", "2", "--middle", "3"}, false},
-      {"a one-letter option gets one dash", "[arguments]\nx = 1\n", {"cmd"}, {"cmd", "-x", "1"}, false},
-      {"flag true", "[arguments]\nskip_ssl_verification = TRUE\n", {"cmd"}, {"cmd", "--skip_ssl_verification"},
+      {"host typed as its own item",
+       "[arguments]\nhost = configured\n",
+       {"cmd", "--host", "typed"},
+       {"cmd", "--host", "typed"},
        false},
+      {"host typed joined by an equals sign",
+       "[arguments]\nhost = configured\n",
+       {"cmd", "--host=typed"},
+       {"cmd", "--host=typed", "--host", "configured"},
+       false},
+      {"host abbreviated",
+       "[arguments]\nhost = configured\n",
+       {"cmd", "--ho", "typed"},
+       {"cmd", "--ho", "typed", "--host", "configured"},
+       false},
+      {"a typed value that equals the token",
+       "[arguments]\nhost = configured\n",
+       {"cmd", "--name", "--host"},
+       {"cmd", "--name", "--host"},
+       false},
+      {"values keep their equals signs, colons and inner spaces",
+       "[arguments]\nfilter = a=b: c  d\n",
+       {"cmd"},
+       {"cmd", "--filter", "a=b: c  d"},
+       false},
+      {"file order is kept",
+       "[arguments]\nzeta = 1\nalpha = 2\nmiddle = 3\n",
+       {"cmd"},
+       {"cmd", "--zeta", "1", "--alpha", "2", "--middle", "3"},
+       false},
+      {"a one-letter option gets one dash", "[arguments]\nx = 1\n", {"cmd"}, {"cmd", "-x", "1"}, false},
+      {"flag true", "[arguments]\nskip_ssl_verification = TRUE\n", {"cmd"}, {"cmd", "--skip_ssl_verification"}, false},
       {"flag false", "[arguments]\nskip_ssl_verification = off\n", {"cmd"}, {"cmd"}, false},
       {"flag that is no boolean word", "[arguments]\nskip_ssl_verification = maybe\n", {"cmd"}, {"cmd"}, false},
-      {"flag already typed", "[arguments]\nskip_ssl_verification = 1\n", {"cmd", "--skip_ssl_verification"},
-       {"cmd", "--skip_ssl_verification"}, false},
+      {"flag already typed",
+       "[arguments]\nskip_ssl_verification = 1\n",
+       {"cmd", "--skip_ssl_verification"},
+       {"cmd", "--skip_ssl_verification"},
+       false},
       {"c = yes turns colours on", "[arguments]\nc = yes\n", {"cmd"}, {"cmd", "-c"}, true},
       {"color = on turns colours on", "[arguments]\ncolor = on\n", {"cmd"}, {"cmd", "--color"}, true},
       {"color = off appends nothing", "[arguments]\ncolor = off\n", {"cmd"}, {"cmd"}, false},
       {"c = yes with -c typed", "[arguments]\nc = yes\n", {"-c"}, {"-c"}, true},
-      {"a capital Arguments section is another section", "[Arguments]\nhost = configured\nc = yes\n",
-       {"cmd"}, {"cmd"}, false},
-      {"a key written Host is host", "[arguments]\nHost = configured\n", {"cmd"},
-       {"cmd", "--host", "configured"}, false},
-      {"other sections are ignored", "[logging]\nlog_level = INFO\n[other]\nhost = elsewhere\n", {"cmd"},
-       {"cmd"}, false},
-      {"DEFAULT entries come first", "[arguments]\nhost = h\n[DEFAULT]\nrequest_timeout = 30\n", {"cmd"},
-       {"cmd", "--request_timeout", "30", "--host", "h"}, false},
-      {"DEFAULT entries without an arguments section", "[DEFAULT]\nrequest_timeout = 30\n", {"cmd"},
-       {"cmd"}, false},
-      {"references are expanded", "[DEFAULT]\nserver = vellox.example\n[arguments]\nhost = %(server)s:8443\n",
-       {"cmd"}, {"cmd", "--server", "vellox.example", "--host", "vellox.example:8443"}, false},
-      {"a doubled percent sign is one", "[arguments]\nname = 100%%\n", {"cmd"}, {"cmd", "--name", "100%"},
+      {"a capital Arguments section is another section",
+       "[Arguments]\nhost = configured\nc = yes\n",
+       {"cmd"},
+       {"cmd"},
        false},
-      {"continuation lines join with a line break", "[arguments]\nname = first\n  second\n", {"cmd"},
-       {"cmd", "--name", "first\nsecond"}, false},
+      {"a key written Host is host",
+       "[arguments]\nHost = configured\n",
+       {"cmd"},
+       {"cmd", "--host", "configured"},
+       false},
+      {"other sections are ignored",
+       "[logging]\nlog_level = INFO\n[other]\nhost = elsewhere\n",
+       {"cmd"},
+       {"cmd"},
+       false},
+      {"DEFAULT entries come first",
+       "[arguments]\nhost = h\n[DEFAULT]\nrequest_timeout = 30\n",
+       {"cmd"},
+       {"cmd", "--request_timeout", "30", "--host", "h"},
+       false},
+      {"DEFAULT entries without an arguments section", "[DEFAULT]\nrequest_timeout = 30\n", {"cmd"}, {"cmd"}, false},
+      {"references are expanded",
+       "[DEFAULT]\nserver = vellox.example\n[arguments]\nhost = %(server)s:8443\n",
+       {"cmd"},
+       {"cmd", "--server", "vellox.example", "--host", "vellox.example:8443"},
+       false},
+      {"a doubled percent sign is one", "[arguments]\nname = 100%%\n", {"cmd"}, {"cmd", "--name", "100%"}, false},
+      {"continuation lines join with a line break",
+       "[arguments]\nname = first\n  second\n",
+       {"cmd"},
+       {"cmd", "--name", "first\nsecond"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -264,7 +295,8 @@ TEST_F(ConfigurationTest, ConfiguredLogLevel) {
       {"[DEFAULT]\nlog_level = DEBUG\n", logging::Level::Info, nullptr},  // no logging section
       {"[logging]\nother = DEBUG\n", logging::Level::Info, nullptr},
       {"[Logging]\nlog_level = DEBUG\n", logging::Level::Info, nullptr},
-      {"[logging]\nlog_level = debug\n", logging::Level::Info, "Failed to configure logger. Reason: Unknown level: 'debug'"},
+      {"[logging]\nlog_level = debug\n", logging::Level::Info,
+       "Failed to configure logger. Reason: Unknown level: 'debug'"},
       {"[logging]\nlog_level = 10\n", logging::Level::Info, "Failed to configure logger. Reason: Unknown level: '10'"},
       {"[logging]\nlog_level = %(nowhere)s\n", logging::Level::Info,
        "Failed to configure logger. Reason: Bad value substitution: option 'log_level' in section 'logging' "
@@ -374,12 +406,10 @@ TEST_F(ConfigurationTest, MessagesAboutTheFileDoNotShowCredentials) {
        "Cannot read 'vellox_api_client.cfg'. Reason: File contains no section headers."},
       {"refused file quoting a line without its equals sign", "[arguments]\nhost = h\naccess_token s3cr3t\n",
        "Cannot read 'vellox_api_client.cfg'. Reason: Source contains parsing errors"},
-      {"stray percent sign in a credential",
-       "[arguments]\naccess_token = s3cr3t%value\n",
+      {"stray percent sign in a credential", "[arguments]\naccess_token = s3cr3t%value\n",
        "Option 'access_token' of section 'arguments' in 'vellox_api_client.cfg' is left out. Reason: "},
       {"a value that refers to a credential with a stray percent sign",
-       "[arguments]\napi_key = s3cr3t%value\nnote = %(api_key)s\n",
-       "Option 'api_key' of section 'arguments'"},
+       "[arguments]\napi_key = s3cr3t%value\nnote = %(api_key)s\n", "Option 'api_key' of section 'arguments'"},
       {"a level that refers to a credential",
        "[DEFAULT]\naccess_token = s3cr3t\n[logging]\nlog_level = %(access_token)s\n",
        "Failed to configure logger. Reason: Unknown level: '********'"},
@@ -401,8 +431,8 @@ TEST_F(ConfigurationTest, MessagesAboutTheFileDoNotShowCredentials) {
 
 // Pieces of the secrets that the files below hide: a log line that holds any of them, in
 // any letter case (keys are read in lower case), shows a secret.
-const char* const kSecretPieces[] = {"Q4mZ8pL2wR", "c2VjcmV0dG9rZW4", "new\\pw", "new\\\\pw",
-                                     "MIIEvQIBADANBg", "Zx9vQw7Lk", "qu0ted", "Geheim"};
+const char* const kSecretPieces[] = {"Q4mZ8pL2wR",     "c2VjcmV0dG9rZW4", "new\\pw", "new\\\\pw",
+                                     "MIIEvQIBADANBg", "Zx9vQw7Lk",       "qu0ted",  "Geheim"};
 
 bool shows_a_secret(const std::string& text) {
   std::string lowered = text;
@@ -427,31 +457,49 @@ TEST_F(ConfigurationTest, AcceptedFilesCarryNoSecretIntoTheLoggedArgumentList) {
     std::vector<std::size_t> secret_items;
     std::string warning;  // empty: none
   };
-  const std::string left_out = "Option '%s' of section 'arguments' in 'vellox_api_client.cfg' is left out. "
-                               "Reason: the name may hold a secret value";
+  const std::string left_out =
+      "Option '%s' of section 'arguments' in 'vellox_api_client.cfg' is left out. "
+      "Reason: the name may hold a secret value";
   auto warning_for = [&](const std::string& key) {
     std::string text = left_out;
     return text.replace(text.find("%s"), 2, key);
   };
   const Case cases[] = {
       {"a value written after a blank, read as part of the key",
-       "[arguments]\nhost = h\npassword c2VjcmV0dG9rZW4=\n", {"cmd", "--host", "h"}, {}, warning_for("password ********")},
+       "[arguments]\nhost = h\npassword c2VjcmV0dG9rZW4=\n",
+       {"cmd", "--host", "h"},
+       {},
+       warning_for("password ********")},
       {"a secret address after a blank, read as part of the key",
-       "[arguments]\nslack__webhook_url https://hooks.example/Q4mZ8pL2wR\n", {"cmd"}, {},
+       "[arguments]\nslack__webhook_url https://hooks.example/Q4mZ8pL2wR\n",
+       {"cmd"},
+       {},
        warning_for("slack__webhook_url ********")},
       {"a value alone on the line below its key, read as a key",
-       "[arguments]\naccess_token =\nc2VjcmV0dG9rZW4=\n", {"cmd", "--access_token", ""}, {3},
+       "[arguments]\naccess_token =\nc2VjcmV0dG9rZW4=\n",
+       {"cmd", "--access_token", ""},
+       {3},
        warning_for("********")},
       {"a reference to a credential",
        "[arguments]\npassword = Q4mZ8pL2wR\nhost = x%(password)s\n",
-       {"cmd", "--password", "Q4mZ8pL2wR", "--host", "xQ4mZ8pL2wR"}, {3, 5}, ""},
+       {"cmd", "--password", "Q4mZ8pL2wR", "--host", "xQ4mZ8pL2wR"},
+       {3, 5},
+       ""},
       {"a reference to a credential of DEFAULT",
        "[DEFAULT]\napi_key = Q4mZ8pL2wR\n[arguments]\nhost = %(api_key)s\n",
-       {"cmd", "--api_key", "Q4mZ8pL2wR", "--host", "Q4mZ8pL2wR"}, {3, 5}, ""},
+       {"cmd", "--api_key", "Q4mZ8pL2wR", "--host", "Q4mZ8pL2wR"},
+       {3, 5},
+       ""},
       {"a value continued by a line that reads like a credential entry",
-       "[arguments]\nhost = h\n    password = Q4mZ8pL2wR\n", {"cmd", "--host", "h\npassword = Q4mZ8pL2wR"}, {3}, ""},
+       "[arguments]\nhost = h\n    password = Q4mZ8pL2wR\n",
+       {"cmd", "--host", "h\npassword = Q4mZ8pL2wR"},
+       {3},
+       ""},
       {"ordinary keys, one that no option has, are appended as they stand",
-       "[arguments]\nhost = h\npage size = 2\n", {"cmd", "--host", "h", "--page size", "2"}, {}, ""},
+       "[arguments]\nhost = h\npage size = 2\n",
+       {"cmd", "--host", "h", "--page size", "2"},
+       {},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -462,8 +510,7 @@ TEST_F(ConfigurationTest, AcceptedFilesCarryNoSecretIntoTheLoggedArgumentList) {
     configuration.configure_defaults();
     EXPECT_EQ(typed_and_appended(), c.appended);
     EXPECT_EQ(configuration.secret_items(), c.secret_items);
-    const std::string request =
-        masking::masked_argument_list(run::argument_list(), {}, configuration.secret_items());
+    const std::string request = masking::masked_argument_list(run::argument_list(), {}, configuration.secret_items());
     EXPECT_FALSE(shows_a_secret(request)) << request;
     std::vector<std::string> warnings;
     for (const LogLine& line : log_lines()) {
@@ -486,8 +533,7 @@ TEST_F(ConfigurationTest, RefusalMessagesMaskEveryLineThatMayHoldASecret) {
   const std::string no_header = "File contains no section headers.\nfile: 'vellox_api_client.cfg', line: 1\n";
   const Case cases[] = {
       {"a value written on the line below its key, not indented",
-       "[arguments]\nhost = h\naccess_token =\nvxa_Q4mZ8pL2wR\n",
-       parsing_errors + "\n\t[line  4]: '********\\n'"},
+       "[arguments]\nhost = h\naccess_token =\nvxa_Q4mZ8pL2wR\n", parsing_errors + "\n\t[line  4]: '********\\n'"},
       {"lines that end in a bare carriage return", "[arguments]\rhost = h\raccess_token vxa_Q4mZ8pL2wR\r",
        parsing_errors + "\n\t[line  3]: 'access_token ********\\n'"},
       {"carriage return and line feed", "[arguments]\r\naccess_token\tvxa_Q4mZ8pL2wR\r\n",
@@ -544,7 +590,8 @@ TEST_F(ConfigurationTest, ExpansionFailuresShowNoSecretValue) {
   const std::string left_out = "' of section 'arguments' in 'vellox_api_client.cfg' is left out. Reason: ";
   const std::vector<LogLine> lines = log_lines();
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[1].message, "Option 'access_token" + left_out + "'%' must be followed by '%' or '(', found: '********'");
+  EXPECT_EQ(lines[1].message,
+            "Option 'access_token" + left_out + "'%' must be followed by '%' or '(', found: '********'");
   EXPECT_EQ(lines[2].message, "Option 'password" + left_out +
                                   "Bad value substitution: option 'password' in section 'arguments' contains an "
                                   "interpolation key '********' which is not a valid option name. Raw value: "
@@ -605,10 +652,9 @@ TEST_F(ConfigurationTest, ShippedExampleIsReadWithoutComplaint) {
 
   write_configuration(samples_on);
   configure({"cmd"});
-  EXPECT_EQ(typed_and_appended(),
-            (Arguments{"cmd", "--host", "vellox.example.com", "--access_token", "your-access-token",
-                       "--request_timeout", "60", "--api_version", "3.2", "--media_type", "application/json",
-                       "--page_size", "100"}));
+  EXPECT_EQ(typed_and_appended(), (Arguments{"cmd", "--host", "vellox.example.com", "--access_token",
+                                             "your-access-token", "--request_timeout", "60", "--api_version", "3.2",
+                                             "--media_type", "application/json", "--page_size", "100"}));
   EXPECT_EQ(logger_->level(), logging::Level::Info);
   for (const LogLine& line : log_lines()) {
     EXPECT_EQ(line.message, "Load 'vellox_api_client.cfg'") << line;

@@ -1,10 +1,10 @@
 #include "src/request/outcome_record.h"
-#include "src/run/outcome_rendering.h"
 
 #include <gtest/gtest.h>
 
-#include "src/common/failures.h"
 #include "generated/hand_written_runtime/api_exception.h"
+#include "src/common/failures.h"
+#include "src/run/outcome_rendering.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ TEST(Formatter, FailureRecordsCarryTheirStatusAndJsonContentType) {
 
 TEST(Formatter, RendersTheRecordWithSortedKeysAndNoTrailingLineBreak) {
   const outcome::Formatter f;
-  const OutcomeRecord record = f.format_response(
-      200, outcome::ResponseDeserializer().deserialize(R"({"b": {"d": 1, "c": "\u00e9"}, "a": []})"),
-      "application/json");
+  const OutcomeRecord record =
+      f.format_response(200, outcome::ResponseDeserializer().deserialize(R"({"b": {"d": 1, "c": "\u00e9"}, "a": []})"),
+                        "application/json");
   EXPECT_EQ(outcome::render_json(record),
             "{\n    \"content_type\": \"application/json\",\n    \"response\": {\n        \"a\": [],\n"
             "        \"b\": {\n            \"c\": \"\\u00e9\",\n            \"d\": 1\n        }\n    },\n"
@@ -70,13 +70,12 @@ TEST(Formatter, RawBytesHaveOnlyThePlainRendering) {
 
 TEST(Formatter, LoggedRecordMasksCredentialsAlsoInJsonText) {
   const outcome::Formatter f;
-  const OutcomeRecord parsed =
-      f.format_response(201, outcome::ResponseDeserializer().deserialize(R"({"access_token": "abc", "id": 3})"),
-                        "application/json");
+  const OutcomeRecord parsed = f.format_response(
+      201, outcome::ResponseDeserializer().deserialize(R"({"access_token": "abc", "id": 3})"), "application/json");
   EXPECT_EQ(outcome::render_plain_masked(parsed),
             "{'status': 201, 'content_type': 'application/json', 'response': {'access_token': '********', 'id': 3}}");
-  const OutcomeRecord text = f.format_response(
-      200, json::Value(std::string(R"({"refresh_token": "r"})")), "application/json; charset=utf-8");
+  const OutcomeRecord text =
+      f.format_response(200, json::Value(std::string(R"({"refresh_token": "r"})")), "application/json; charset=utf-8");
   EXPECT_EQ(outcome::render_plain_masked(text),
             "{'status': 200, 'content_type': 'application/json; charset=utf-8', 'response': {'refresh_token': "
             "'********'}}");

@@ -15,9 +15,8 @@ namespace {
 class ProgramFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("vellox_frame_test_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    directory_ = fs::temp_directory_path() / ("vellox_frame_test_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(directory_);
     fs::create_directories(directory_);
   }
@@ -67,8 +66,7 @@ TEST_F(ProgramFrameTest, ColorAloneIsARedFailureRecordWithStatus500) {
   EXPECT_EQ(result.exit_status, 500 & 0xff);  // 244: the system keeps eight bits
   EXPECT_EQ(result.standard_output, "");
   const std::string& err = result.standard_error;
-  ASSERT_TRUE(err.starts_with("\x1b[0;31m{\n    \"content_type\": \"application/json\",\n    \"response\": \""))
-      << err;
+  ASSERT_TRUE(err.starts_with("\x1b[0;31m{\n    \"content_type\": \"application/json\",\n    \"response\": \"")) << err;
   EXPECT_TRUE(err.ends_with("\",\n    \"status\": 500\n}\x1b[0m")) << err;
   const std::string text = log();
   EXPECT_NE(text.find("Response: {'status': 500, 'content_type': 'application/json', 'response': "), std::string::npos);
@@ -111,8 +109,8 @@ TEST_F(ProgramFrameTest, CommandHelpAndNoColourCodesWhenTheSwitchIsOff) {
 
 TEST_F(ProgramFrameTest, LogMasksCredentialValuesButStandardErrorDoesNot) {
   // No server listens on port 1: the run ends with a connection failure record.
-  const auto result = run({"policies_list", "--host", "127.0.0.1:1", "--access_token", "s3cr3t-value",
-                           "--request_timeout", "2"});
+  const auto result =
+      run({"policies_list", "--host", "127.0.0.1:1", "--access_token", "s3cr3t-value", "--request_timeout", "2"});
   ASSERT_TRUE(result.exited);
   EXPECT_EQ(result.exit_status, 500 & 0xff);
   const std::string text = log();

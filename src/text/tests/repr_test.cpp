@@ -18,10 +18,16 @@ TEST(Repr, QuotesAndEscapesAsPython) {
       {"back\\slash\t\n\r", "'back\\\\slash\\t\\n\\r'"},
       {"\x01\x7F", "'\\x01\\x7f'"},
       {"\xC2\x85", "'\\x85'"},
-      {"no\xC2\xA0" "break", "'no\\xa0break'"},
-      {"soft\xC2\xAD" "hyphen", "'soft\\xadhyphen'"},
+      {"no\xC2\xA0"
+       "break",
+       "'no\\xa0break'"},
+      {"soft\xC2\xAD"
+       "hyphen",
+       "'soft\\xadhyphen'"},
       {"line\xE2\x80\xA8sep", "'line\\u2028sep'"},
-      {"\xEF\xBB\xBF" "bom", "'\\ufeffbom'"},
+      {"\xEF\xBB\xBF"
+       "bom",
+       "'\\ufeffbom'"},
       {"\xF3\xA0\x80\x81", "'\\U000e0001'"},
       {"caf\xC3\xA9 \xE2\x82\xAC", "'caf\xC3\xA9 \xE2\x82\xAC'"},
       {"bad\xFF", "'bad\\udcff'"},

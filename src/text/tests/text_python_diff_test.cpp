@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/python_oracle.h"
 #include "src/text/code_point_class.h"
 #include "src/text/repr.h"
 #include "src/text/utf8.h"
+#include "tests/support/python_oracle.h"
 
 namespace vellox::text {
 namespace {
