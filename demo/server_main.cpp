@@ -79,6 +79,10 @@ int run(int argc, char** argv) {
   server.Patch(".*", handler);
   server.Delete(".*", handler);
   server.set_logger(log_access);
+  // Each reply leaves in several small TLS records (headers, then body); with Nagle's
+  // algorithm on, the later ones wait for the client's delayed acknowledgement, about 40 ms
+  // per answer. Accepted sockets take TCP_NODELAY from the listening one.
+  server.set_tcp_nodelay(true);
   // The library would also set SO_REUSEPORT, which lets a second server share a port that
   // is taken; keep only SO_REUSEADDR, so that a busy --port is refused.
   server.set_socket_options([](socket_t socket) {
