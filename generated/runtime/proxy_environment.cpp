@@ -101,9 +101,11 @@ std::string percent_decoded(std::string_view text) {
   return out;
 }
 
+// The first of these variables that holds a value; an empty one counts as not set.
 const char* first_set(const EnvironmentLookup& environment, std::initializer_list<const char*> names) {
   for (const char* name : names) {
-    if (const char* value = environment(name)) return value;
+    const char* value = environment(name);
+    if (value != nullptr && *value != '\0') return value;
   }
   return nullptr;
 }
@@ -158,7 +160,7 @@ std::optional<ProxySetting> proxy_for(std::string_view host, const EnvironmentLo
   const char* no_proxy = first_set(environment, {"no_proxy", "NO_PROXY"});
   if (no_proxy != nullptr && bypasses_proxy(host, no_proxy)) return std::nullopt;
   const char* proxy = first_set(environment, {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"});
-  if (proxy == nullptr || *proxy == '\0') return std::nullopt;
+  if (proxy == nullptr) return std::nullopt;
   return parse_proxy(proxy);
 }
 

@@ -2,7 +2,7 @@
 // The HTTP proxy that an https request goes through, chosen from the environment the way
 // libcurl chooses it:
 //   - the proxy: `https_proxy`, else `HTTPS_PROXY`, else `all_proxy`, else `ALL_PROXY`; the
-//     first one that is set decides, and an empty value means no proxy;
+//     first one that holds a value decides (an empty variable counts as not set);
 //   - it is bypassed when `no_proxy` (else `NO_PROXY`) is "*", or when one of its entries
 //     (separated by commas or white space) matches the host: a name matches itself and its
 //     subdomains, letter case ignored, a leading dot ignored ("example.com" and

@@ -19,10 +19,12 @@ TEST_F(ProxyRuns, TheRequestGoesThroughTheProxyTheEnvironmentNames) {
       {{"ALL_PROXY", "http://" + where + "/"}},
       // The lower-case name is read first; an exemption list that does not match changes nothing.
       {{"https_proxy", "http://" + where}, {"HTTPS_PROXY", "http://127.0.0.1:1"}, {"no_proxy", "example.com,10.0.0.0/8"}},
+      // An empty variable counts as not set.
+      {{"https_proxy", ""}, {"HTTPS_PROXY", "http://" + where}, {"no_proxy", ""}},
   };
   std::size_t tunnels = 0;
   for (const Environment& environment : cases) {
-    SCOPED_TRACE(environment.front().first + "=" + environment.front().second);
+    SCOPED_TRACE(environment.back().first + "=" + environment.back().second);
     const std::size_t served = requests().size();
     const ProgramRun run = dir_.run_in_environment(command("policies_list"), environment);
     EXPECT_EQ(run.exit_status, 200) << run.err;
@@ -40,8 +42,7 @@ TEST_F(ProxyRuns, NoProxyExemptsTheServer) {
       {{"https_proxy", where}, {"no_proxy", "127.0.0.1"}},
       {{"https_proxy", where}, {"NO_PROXY", "example.com, 127.0.0.0/8"}},
       {{"https_proxy", where}, {"no_proxy", "*"}},
-      // An empty proxy value means no proxy, and the lower-case name hides the upper-case one.
-      {{"https_proxy", ""}, {"HTTPS_PROXY", where}},
+      {{"https_proxy", where}, {"no_proxy", ""}, {"NO_PROXY", "127.0.0.1"}},
   };
   for (const Environment& environment : cases) {
     SCOPED_TRACE(environment.back().first + "=" + environment.back().second);
