@@ -9,7 +9,6 @@
 #include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
@@ -28,6 +27,7 @@
 #include <utility>
 
 #include "tls_module_interface.h"
+#include "tls_trust.h"
 
 #define VELLOX_TLS_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -264,34 +264,6 @@ bool is_ip_address(const char* host) {
   return ::inet_pton(AF_INET, host, address) == 1 || ::inet_pton(AF_INET6, host, address) == 1;
 }
 
-bool trust(SSL_CTX* context, const vellox_tls_target& target, std::string& error) {
-  if (target.ca_pem == nullptr || target.ca_pem_length > INT_MAX) {
-    error = "No trusted certificates were given";
-    return false;
-  }
-  BIO* source = BIO_new_mem_buf(target.ca_pem, static_cast<int>(target.ca_pem_length));
-  if (source == nullptr) {
-    error = "Cannot read the trusted certificates";
-    return false;
-  }
-  STACK_OF(X509_INFO)* entries = PEM_X509_INFO_read_bio(source, nullptr, nullptr, nullptr);
-  BIO_free(source);
-  X509_STORE* store = SSL_CTX_get_cert_store(context);
-  int added = 0;
-  for (int i = 0; entries != nullptr && i < sk_X509_INFO_num(entries); ++i) {
-    X509_INFO* entry = sk_X509_INFO_value(entries, i);
-    if (entry->x509 != nullptr && X509_STORE_add_cert(store, entry->x509) == 1) ++added;
-  }
-  if (entries != nullptr) sk_X509_INFO_pop_free(entries, X509_INFO_free);
-  ERR_clear_error();
-  if (added == 0) {
-    error = "Cannot read the trusted certificates";
-    return false;
-  }
-  SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
-  return true;
-}
-
 // Waits for what OpenSSL asked for after `result`; returns 1 to try again, 0 when the time
 // ran out, -1 on a failure (reason in `error`), 2 when the peer closed the connection.
 int settle(SSL* ssl, int result, int fd, int timeout_ms, std::string& error) {
@@ -360,7 +332,10 @@ vellox_tls_connection* open_connection(const vellox_tls_target& target, std::str
   // whole is for the HTTP framing to judge, as with any closed connection.
   SSL_CTX_set_options(connection->context, SSL_OP_IGNORE_UNEXPECTED_EOF);
   if (target.verify) {
-    if (!trust(connection->context, target, error)) {
+    error.clear();
+    if (target.ca_pem == nullptr ||
+        !vellox::tls::trust_bundle(connection->context, target.ca_pem, target.ca_pem_length, error)) {
+      if (error.empty()) error = "No trusted certificates were given";
       release(connection);
       return nullptr;
     }
