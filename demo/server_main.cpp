@@ -14,6 +14,7 @@
 
 #include "demo_api.h"
 #include "http_adapter.h"
+#include "ready_reports.h"
 #include "json/json.h"
 #include "seed_data.h"
 #include "server_options.h"
@@ -70,8 +71,10 @@ int run(int argc, char** argv) {
               << "'\n";
     return 1;
   }
-  auto handler = [&api](const httplib::Request& request, httplib::Response& response) {
-    serve_request(api, request, response);
+  ReadyReports ready_reports;
+  ReadyReports* ready = options.ready_reports ? &ready_reports : nullptr;
+  auto handler = [&api, ready](const httplib::Request& request, httplib::Response& response) {
+    serve_request(api, ready, request, response);
   };
   server.Get(".*", handler);
   server.Post(".*", handler);
