@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii_case.h"
+
 namespace vellox::api::http {
 namespace {
 
@@ -46,16 +48,6 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Advice only: where the system has no transparent huge pages the call fails harmlessly.
 void advise_huge_pages(std::string& body) {

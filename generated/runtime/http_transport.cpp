@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "ascii_case.h"
 #include "ca_bundle.h"
 #include "http_response_reader.h"
 #include "https_address.h"
@@ -19,16 +20,6 @@ namespace {
 // A body up to this size goes out in the same write as the request's head.
 constexpr std::size_t kJoinedBody = 64 * 1024;
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // A method or header name: the token characters of HTTP.
 bool is_token(std::string_view text) {

@@ -6,20 +6,12 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "ascii_case.h"
 #include "https_address.h"
 
 namespace vellox::api::http {
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // An IP address in network byte order: 4 bytes for IPv4, 16 for IPv6.
 struct IpAddress {
@@ -85,7 +77,7 @@ bool entry_matches_name(std::string_view entry, std::string_view host) {
 std::string percent_decoded(std::string_view text) {
   auto hex = [](char c) -> int {
     if (c >= '0' && c <= '9') return c - '0';
-    c = lower(c);
+    c = ascii_lower(c);
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
   };

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "api_exception.h"
+#include "ascii_case.h"
 #include "body_writer.h"
 #include "common/failures.h"
 #include "http_transport.h"
@@ -152,12 +153,7 @@ std::string build_url(const std::string& host, const OperationDesc& operation, c
 
 bool has_header(const HeaderMap& headers, std::string_view name) {
   for (const auto& [key, value] : headers) {
-    if (key.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < key.size() && same; ++i) {
-      same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
-    }
-    if (same) return true;
+    if (equals_ignoring_case(key, name)) return true;
   }
   return false;
 }
