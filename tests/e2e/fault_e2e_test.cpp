@@ -53,6 +53,16 @@ TEST(ServerFaults, AnAnswerCutInsideItsHeadersIsAFailure) {
   expect_one_failure_record(dir.run(command_for(server.host(), "policies_list")));
 }
 
+TEST(ServerFaults, HugeHeadersAreRefusedWithAClearText) {
+  const RawTlsServer server("HTTP/1.1 200 OK\r\nX-Padding: " + std::string(300000, 'a') +
+                            "\r\nContent-Length: 2\r\n\r\n{}");
+  const WorkingDirectory dir;
+  const ProgramRun run = dir.run(command_for(server.host(), "policies_list"));
+  expect_one_failure_record(run);
+  EXPECT_EQ(record_of(run).find("response")->as_string(),
+            "The answer's headers are longer than 262144 bytes; the answer was refused");
+}
+
 class HugeAnswers : public ServerSuite {};
 
 TEST_F(HugeAnswers, AHugeReportIsSavedWhole) {
