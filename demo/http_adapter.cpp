@@ -2,15 +2,17 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "demo/demo_api.h"
+#include "demo/ready_reports.h"
 #include "demo/text_case.h"
 
 namespace vellox::demo {
 
-void serve_request(DemoApi& api, const httplib::Request& request, httplib::Response& response) {
+void serve_request(DemoApi& api, ReadyReports* ready, const httplib::Request& request, httplib::Response& response) {
   DemoRequest demo;
   demo.method = request.method;
   demo.path = request.path;
@@ -29,6 +31,16 @@ void serve_request(DemoApi& api, const httplib::Request& request, httplib::Respo
   if (reply.content_type.empty()) return;
   if (!reply.filler) {
     response.set_content(reply.body, reply.content_type.c_str());
+    return;
+  }
+  if (ready != nullptr) {
+    std::string key = request.path;
+    for (const auto& [name, value] : request.params) key += "\n" + name + "=" + value;
+    const std::shared_ptr<const std::string> body = ready->body(key, reply.body, reply.filler, reply.minimum_size);
+    response.set_content_provider(body->size(), reply.content_type.c_str(),
+                                  [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                    return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+                                  });
     return;
   }
   struct Stream {

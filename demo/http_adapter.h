@@ -1,6 +1,7 @@
 #pragma once
 // Connects DemoApi to cpp-httplib: turns a library request into a DemoRequest and a
-// DemoReply back into the library's response, streaming large reports.
+// DemoReply back into the library's response, streaming large reports or serving them
+// ready.
 namespace httplib {
 struct Request;
 struct Response;
@@ -9,8 +10,11 @@ struct Response;
 namespace vellox::demo {
 
 class DemoApi;
+class ReadyReports;
 
-void serve_request(DemoApi& api, const httplib::Request& request, httplib::Response& response);
+// `ready`: where benchmark-sized reports are made once and served ready; nullptr streams
+// each one as it is made.
+void serve_request(DemoApi& api, ReadyReports* ready, const httplib::Request& request, httplib::Response& response);
 
 // One access-log line on standard error: method, path (without the query), status and
 // size. Headers and bodies, where tokens and passwords travel, are never written.

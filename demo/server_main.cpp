@@ -14,6 +14,7 @@
 
 #include "demo/demo_api.h"
 #include "demo/http_adapter.h"
+#include "demo/ready_reports.h"
 #include "demo/seed_data.h"
 #include "demo/server_options.h"
 #include "demo/tls/self_signed_identity.h"
@@ -70,8 +71,10 @@ int run(int argc, char** argv) {
               << "'\n";
     return 1;
   }
-  auto handler = [&api](const httplib::Request& request, httplib::Response& response) {
-    serve_request(api, request, response);
+  ReadyReports ready_reports;
+  ReadyReports* ready = options.ready_reports ? &ready_reports : nullptr;
+  auto handler = [&api, ready](const httplib::Request& request, httplib::Response& response) {
+    serve_request(api, ready, request, response);
   };
   server.Get(".*", handler);
   server.Post(".*", handler);
@@ -79,6 +82,10 @@ int run(int argc, char** argv) {
   server.Patch(".*", handler);
   server.Delete(".*", handler);
   server.set_logger(log_access);
+  // Each reply leaves in several small TLS records (headers, then body); with Nagle's
+  // algorithm on, the later ones wait for the client's delayed acknowledgement, about 40 ms
+  // per answer. Accepted sockets take TCP_NODELAY from the listening one.
+  server.set_tcp_nodelay(true);
   // The library would also set SO_REUSEPORT, which lets a second server share a port that
   // is taken; keep only SO_REUSEADDR, so that a busy --port is refused.
   server.set_socket_options([](socket_t socket) {

@@ -25,6 +25,7 @@ long long whole_number(const std::string& option, const std::string& text, long 
 std::string server_usage() {
   return "usage: vellox_demo_server [--port N] [--cert FILE --key FILE] [--config FILE]\n"
          "                          [--user NAME] [--password WORD] [--csv-report-bytes N]\n"
+         "                          [--ready-reports]\n"
          "\n"
          "A local Vellox server for trying vellox_api_client: HTTPS on 127.0.0.1 with a\n"
          "self-signed certificate, an in-memory data set, every operation of the API.\n"
@@ -38,6 +39,8 @@ std::string server_usage() {
          "  --user NAME           user name that token_create accepts\n"
          "  --password WORD       password that token_create accepts\n"
          "  --csv-report-bytes N  make every CSV report at least N bytes long\n"
+         "  --ready-reports       make each such report once and serve it ready, with its\n"
+         "                        length, as a file server would\n"
          "  -h, --help            show this help and exit\n";
 }
 
@@ -47,6 +50,10 @@ ServerOptions parse_server_options(const std::vector<std::string>& arguments) {
     const std::string& option = arguments[i];
     if (option == "-h" || option == "--help") {
       options.help = true;
+      continue;
+    }
+    if (option == "--ready-reports") {
+      options.ready_reports = true;
       continue;
     }
     if (option != "--port" && option != "--cert" && option != "--key" && option != "--config" && option != "--user" &&

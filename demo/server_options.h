@@ -22,6 +22,7 @@ struct ServerOptions {
   std::optional<std::string> user;  // override the settings file
   std::optional<std::string> password;
   std::size_t csv_report_bytes = 0;
+  bool ready_reports = false;  // make each large report once, then serve it ready
   bool help = false;
 };
 

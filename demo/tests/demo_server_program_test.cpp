@@ -132,6 +132,35 @@ TEST(DemoServerProgram, LargeReportsAndAGivenCertificate) {
   EXPECT_EQ(server.stop(), 0);
 }
 
+TEST(DemoServerProgram, ReadyReportsAreMadeOnceAndSentWithTheirLength) {
+  const std::vector<std::string> common{"--config", settings_file(),      "--user", "tester", "--password",
+                                        "pw-1",     "--csv-report-bytes", "1000000"};
+  std::vector<std::string> ready_arguments = common;
+  ready_arguments.push_back("--ready-reports");
+  DemoServerProcess streaming(common);
+  DemoServerProcess ready(ready_arguments);
+  const httplib::Headers accept{{"Accept", "text/csv; version=" + std::string(api::API_VERSION)}};
+  auto report = [&](DemoServerProcess& server) {
+    auto client = client_for(server);
+    httplib::Headers headers = accept;
+    headers.emplace("Authorization", "Bearer " + sign_in(*client, "tester", "pw-1"));
+    return client->Get("/api/reports/audit/", headers);
+  };
+  const auto streamed = report(streaming);
+  const auto first = report(ready);
+  const auto second = report(ready);
+  ASSERT_TRUE(streamed && first && second);
+  EXPECT_FALSE(streamed->has_header("Content-Length"));
+  EXPECT_EQ(first->get_header_value("Content-Length"), std::to_string(first->body.size()));
+  EXPECT_GE(first->body.size(), 1000000U);
+  EXPECT_GE(streamed->body.size(), 1000000U);
+  // The same layout as a streamed report (the two servers' clocks may differ in the rows).
+  EXPECT_EQ(first->body.substr(0, first->body.find("\r\n")), streamed->body.substr(0, streamed->body.find("\r\n")));
+  EXPECT_TRUE(second->body == first->body);
+  EXPECT_EQ(streaming.stop(), 0);
+  EXPECT_EQ(ready.stop(), 0);
+}
+
 TEST(DemoServerProgram, ListensOnTheGivenPort) {
   // A port that was free a moment ago.
   const int probe = ::socket(AF_INET, SOCK_STREAM, 0);

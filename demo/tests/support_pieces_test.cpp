@@ -105,6 +105,8 @@ TEST(ServerOptions, CommandLines) {
   EXPECT_EQ(options.user.value(), "u");
   EXPECT_FALSE(options.password);
   EXPECT_EQ(options.csv_report_bytes, 200000000U);
+  EXPECT_FALSE(options.ready_reports);
+  EXPECT_TRUE(parse_server_options({"--ready-reports"}).ready_reports);
   EXPECT_TRUE(parse_server_options({"-h"}).help);
 
   const std::vector<std::vector<std::string>> refused{

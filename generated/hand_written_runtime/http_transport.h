@@ -1,5 +1,6 @@
 #pragma once
-// One HTTPS exchange through libcurl: no retries, no redirects followed.
+// One HTTPS exchange over HTTP/1.1 through the TLS module: one connection, no retries, no
+// redirects followed, an HTTP proxy from the environment when one is set there.
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +27,7 @@ struct HttpResponse {
 };
 
 // Sends the request and waits for the whole answer, whatever its status. A connection
-// failure, a time-out or a TLS failure raises std::runtime_error with libcurl's message.
+// failure, a time-out, a TLS failure or an answer cut short raises std::runtime_error.
 HttpResponse perform(const HttpRequest& request);
 
 }  // namespace vellox::api::http

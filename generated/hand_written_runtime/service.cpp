@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "generated/hand_written_runtime/api_exception.h"
+#include "generated/hand_written_runtime/ascii_case.h"
 #include "generated/hand_written_runtime/body_writer.h"
 #include "generated/hand_written_runtime/http_transport.h"
 #include "generated/hand_written_runtime/url_encoding.h"
@@ -152,12 +153,7 @@ std::string build_url(const std::string& host, const OperationDesc& operation, c
 
 bool has_header(const HeaderMap& headers, std::string_view name) {
   for (const auto& [key, value] : headers) {
-    if (key.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < key.size() && same; ++i) {
-      same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
-    }
-    if (same) return true;
+    if (equals_ignoring_case(key, name)) return true;
   }
   return false;
 }

@@ -46,12 +46,22 @@ TEST(ServerFaults, ABrokenAnswerEndsInOneFailureRecord) {
   }
 }
 
-// libcurl takes an answer whose header block never ends as complete; the HTTP layer has
-// to notice that the blank line closing the headers never came.
+// An answer whose header block never ends is not complete: the HTTP layer has to notice
+// that the blank line closing the headers never came.
 TEST(ServerFaults, AnAnswerCutInsideItsHeadersIsAFailure) {
   const RawTlsServer server("HTTP/1.1 200 OK\r\nContent-Ty");
   const WorkingDirectory dir;
   expect_one_failure_record(dir.run(command_for(server.host(), "policies_list")));
+}
+
+TEST(ServerFaults, HugeHeadersAreRefusedWithAClearText) {
+  const RawTlsServer server("HTTP/1.1 200 OK\r\nX-Padding: " + std::string(300000, 'a') +
+                            "\r\nContent-Length: 2\r\n\r\n{}");
+  const WorkingDirectory dir;
+  const ProgramRun run = dir.run(command_for(server.host(), "policies_list"));
+  expect_one_failure_record(run);
+  EXPECT_EQ(record_of(run).find("response")->as_string(),
+            "The answer's headers are longer than 262144 bytes; the answer was refused");
 }
 
 class HugeAnswers : public ServerSuite {};

@@ -27,8 +27,8 @@ TEST_F(OutcomeRuns, AStatusThatTheShellWouldSeeAsZeroExitsWithOne) {
   }
 }
 
-// libcurl takes only three-digit statuses from 100 on: a hostile status line that would
-// give a record of status 0, a negative one or one beyond 999 ends in a 500 record.
+// Only three-digit statuses from 100 on are taken: a hostile status line that would give a
+// record of status 0, a negative one or one beyond 999 ends in a 500 record.
 TEST(OutcomeRawRuns, StatusesOutsideTheHttpRangeAreAFailure) {
   for (const char* status : {"000", "0", "-1", "099", "1000", "99999"}) {
     SCOPED_TRACE(status);

@@ -20,17 +20,40 @@ WorkingDirectory::~WorkingDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-ProgramRun WorkingDirectory::run(const std::vector<std::string>& arguments,
-                                 std::optional<std::uint64_t> file_size_limit) const {
+namespace {
+
+vellox::test::ChildProcessOptions program_options(const std::vector<std::string>& arguments,
+                                                  const std::filesystem::path& folder) {
   vellox::test::ChildProcessOptions options;
   options.program = VELLOX_API_CLIENT_PROGRAM;
   options.arguments = arguments;
-  options.working_directory = path_.string();
+  options.working_directory = folder.string();
   options.time_limit = std::chrono::milliseconds(20000);
-  options.file_size_limit = file_size_limit;
+  return options;
+}
+
+ProgramRun run_program(const vellox::test::ChildProcessOptions& options) {
   const vellox::test::ChildProcessResult result = vellox::test::run_child_process(options);
   return ProgramRun{result.standard_output, result.standard_error, result.exit_status,
                     result.exited,          result.timed_out,      result.signal};
+}
+
+}  // namespace
+
+ProgramRun WorkingDirectory::run(const std::vector<std::string>& arguments,
+                                 std::optional<std::uint64_t> file_size_limit) const {
+  vellox::test::ChildProcessOptions options = program_options(arguments, path_);
+  options.file_size_limit = file_size_limit;
+  return run_program(options);
+}
+
+ProgramRun WorkingDirectory::run_in_environment(
+    const std::vector<std::string>& arguments,
+    const std::vector<std::pair<std::string, std::string>>& environment) const {
+  vellox::test::ChildProcessOptions options = program_options(arguments, path_);
+  options.environment = environment;
+  options.clear_environment = true;
+  return run_program(options);
 }
 
 std::string WorkingDirectory::read(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -33,6 +34,9 @@ class WorkingDirectory {
   // with a file-size limit in bytes when one is given.
   ProgramRun run(const std::vector<std::string>& arguments,
                  std::optional<std::uint64_t> file_size_limit = std::nullopt) const;
+  // Runs the program with exactly these environment variables and no others.
+  ProgramRun run_in_environment(const std::vector<std::string>& arguments,
+                                const std::vector<std::pair<std::string, std::string>>& environment) const;
 
   // The content of a file of the folder; empty when it does not exist.
   std::string read(const std::string& name) const;

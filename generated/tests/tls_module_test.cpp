@@ -1,0 +1,75 @@
+// The TLS module on its own: verification against a given bundle, which the module reads
+// certificate by certificate as chains need them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "generated/hand_written_runtime/ca_bundle.h"
+#include "generated/hand_written_runtime/tls_module_loader.h"
+#include "tests/support/https_test_server.h"
+
+namespace vellox::api::http {
+namespace {
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Opens a verified connection to the server with `bundle` as the trusted certificates;
+// empty when it succeeded, else the module's reason.
+std::string verified_open(const vellox::test::HttpsTestServer& server, const std::string& host,
+                          const std::string& bundle) {
+  const TlsModule& module = tls_module();
+  vellox_tls_target target{};
+  target.host = host.c_str();
+  target.port = static_cast<unsigned short>(server.port());
+  target.verify = 1;
+  target.ca_pem = bundle.data();
+  target.ca_pem_length = bundle.size();
+  target.timeout_ms = 5000;
+  char error[512] = "";
+  vellox_tls_connection* connection = module.open(&target, error, sizeof error);
+  if (connection == nullptr) return error[0] != '\0' ? error : "failed without a reason";
+  module.close(connection);
+  return {};
+}
+
+TEST(TlsModule, TrustsAServerWhoseCertificateIsInTheBundleWhereverItStands) {
+  const vellox::test::HttpsTestServer server;  // its certificate is self-signed: its own CA
+  const std::string own = file_text(server.certificate_path());
+  const std::string embedded(ca_bundle());
+  ASSERT_FALSE(own.empty());
+  const std::pair<const char*, std::string> bundles[] = {
+      {"alone", own},
+      {"last of the embedded bundle", embedded + "\n" + own},
+      {"first", own + embedded},
+  };
+  for (const auto& [where, bundle] : bundles) {
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+      SCOPED_TRACE(std::string(where) + ", " + host);
+      EXPECT_EQ(verified_open(server, host, bundle), "");
+    }
+  }
+}
+
+TEST(TlsModule, RefusesAServerOutsideTheBundle) {
+  const vellox::test::HttpsTestServer server;
+  const std::string reason = verified_open(server, "127.0.0.1", std::string(ca_bundle()));
+  EXPECT_NE(reason.find("certificate"), std::string::npos) << reason;
+  EXPECT_EQ(server.request_count(), 0u);
+}
+
+TEST(TlsModule, RefusesABundleWithoutCertificates) {
+  const vellox::test::HttpsTestServer server;
+  for (const std::string& bundle : {std::string(), std::string("no certificate here"),
+                                    std::string("-----BEGIN CERTIFICATE-----\n!!!!\n-----END CERTIFICATE-----\n")}) {
+    SCOPED_TRACE(bundle);
+    EXPECT_EQ(verified_open(server, "127.0.0.1", bundle), "Cannot read the trusted certificates");
+  }
+}
+
+}  // namespace
+}  // namespace vellox::api::http
