@@ -29,6 +29,15 @@ bool is_snake_case(std::string_view name) {
 
 std::string operation_name(std::string_view operation_id) { return std::string(operation_id) + "_with_http_info"; }
 
+std::string command_name(std::string_view operation_id) {
+  constexpr std::string_view kSuffix = "_with_http_info";
+  std::string name = operation_name(operation_id);
+  for (std::size_t at = name.find(kSuffix); at != std::string::npos; at = name.find(kSuffix, at)) {
+    name.erase(at, kSuffix.size());
+  }
+  return name;
+}
+
 std::string service_class_name(std::string_view tag) { return camel_case(tag) + "Api"; }
 
 }  // namespace vellox::codegen

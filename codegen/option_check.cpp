@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/naming.h"
 #include "codegen/schema_error.h"
 
 namespace vellox::codegen {
@@ -85,6 +86,20 @@ void check_command_options(const Api& api, const Operation& operation) {
   if (!operation.body_model.empty()) {
     std::vector<std::string> path;
     options.add_body(model_named(api, operation.body_model, options.place()), "", path);
+  }
+}
+
+void check_command_names(const Api& api) {
+  std::map<std::string, const Operation*> by_command;
+  for (const Service& service : api.services) {
+    for (const Operation& operation : service.operations) {
+      const std::string command = command_name(operation.operation_id);
+      const auto [existing, inserted] = by_command.emplace(command, &operation);
+      if (!inserted) {
+        throw SchemaError("paths", "the operations '" + existing->second->operation_id + "' and '" +
+                                       operation.operation_id + "' both give the command '" + command + "'");
+      }
+    }
   }
 }
 

@@ -24,4 +24,9 @@ inline constexpr const char* FIXED_OPTION_NAMES[] = {"host",
 // a body model that contains itself.
 void check_command_options(const Api& api, const Operation& operation);
 
+// Throws SchemaError when two operations, of one service or of two, give the same command
+// name: a command's layout is only made when the command is used, so the program itself
+// could not tell.
+void check_command_names(const Api& api);
+
 }  // namespace vellox::codegen

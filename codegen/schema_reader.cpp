@@ -114,6 +114,7 @@ class Reader {
     for (const Service& service : api.services) {
       for (const Operation& operation : service.operations) check_command_options(api, operation);
     }
+    check_command_names(api);
     return api;
   }
 

@@ -18,6 +18,18 @@ TEST(NamingTest, CamelCaseOfSchemaNames) {
   EXPECT_EQ(operation_name("policies_list"), "policies_list_with_http_info");
 }
 
+// The command name removes every "_with_http_info" of the operation name in one pass from
+// left to right, so an operationId can give the command of another operation.
+TEST(NamingTest, CommandNameOfOperations) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"policies_list", "policies_list"},
+      {"things_with_http_info_list", "things_list"},
+      {"jobs_with_http_info_with_http_info_run", "jobs_run"},
+      {"jobs_with_with_http_info_http_info", "jobs_with_http_info"},
+  };
+  for (const auto& [operation_id, command] : cases) EXPECT_EQ(command_name(operation_id), command) << operation_id;
+}
+
 TEST(NamingTest, SnakeCase) {
   for (const char* good : {"a", "policy_id", "s3_bucket", "page_size"}) EXPECT_TRUE(is_snake_case(good)) << good;
   for (const char* bad : {"", "Policy", "policyId", "_a", "a_", "a__b", "3a", "a-b", "a b"}) {

@@ -196,6 +196,11 @@ TEST(SchemaRefusalTest, RefusesFaultySchemasNamingThePlace) {
          rename_member(at(d, {"components", "schemas"}), "data_jobs_create_inner", "data_jobs_create_inner_2");
        },
        "gives the class name DataJobsCreateInner2"},
+      {"two operations giving one command name",
+       [](json::Value& d) {
+         at(d, {"paths", "/jobs/{job_id}/", "get"}).set("operationId", "jobs_with_http_info_create");
+       },
+       "the operations 'jobs_create' and 'jobs_with_http_info_create' both give the command 'jobs_create'"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -37,20 +37,20 @@ OperationList api_mehtods_of_service(const vellox::api::ServiceDesc& api_service
   return methods;
 }
 
-ArgumentsRecord prepare_arguments_for_parser(const std::vector<ParamRecord>& params_list, const ModelMap& models) {
+ArgumentsRecord prepare_arguments_for_parser(std::vector<ParamRecord> params_list, const ModelMap& models) {
   ArgumentsRecord record;
   record.query_arguments.reserve(params_list.size());
-  for (const ParamRecord& param : params_list) {
+  for (ParamRecord& param : params_list) {
     if (param.type == PARAM_ASYNC) continue;
     if (is_one_of(QUERY_PARAMS_TO_IGNORE, param.name)) continue;
     LOG_DEBUG("Prepare CLI argument for '%s'", param.name);
     if (record.model_parameter == nullptr) {
       if (const vellox::api::ModelDesc* model = models.find(param.type)) {
-        record.model_parameter = std::make_unique<ModelParameter>(param.name, *model, nullptr, models);
+        record.model_parameter = std::make_unique<ModelParameter>(std::move(param.name), *model, nullptr, models);
         continue;
       }
     }
-    record.query_arguments.emplace_back(param.name, param.description, param.required);
+    record.query_arguments.emplace_back(std::move(param.name), std::move(param.description), param.required);
   }
 
   if (!record.query_arguments.empty()) {

@@ -25,7 +25,7 @@ bool requires_authentication(std::string_view service_name);
 // The arguments record of an operation from its documented parameters: the first
 // parameter whose type names a model of `models` is the body, every other one that is
 // not skipped ("async" type, paging names) is a query argument.
-ArgumentsRecord prepare_arguments_for_parser(const std::vector<ParamRecord>& params_list,
+ArgumentsRecord prepare_arguments_for_parser(std::vector<ParamRecord> params_list,
                                              const ModelMap& models = DICT_API_MODELS);
 
 }  // namespace catalogue

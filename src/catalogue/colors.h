@@ -15,6 +15,18 @@ inline constexpr std::string_view MAGENTA = "\x1b[0;35m";
 // The colour switch: false until the configuration step turns it on.
 extern bool g_enable_colors;
 
+// Sets the switch for as long as it lives and then puts back what it was.
+class SwitchAsItWas {
+ public:
+  explicit SwitchAsItWas(bool on) : before_(g_enable_colors) { g_enable_colors = on; }
+  ~SwitchAsItWas() { g_enable_colors = before_; }
+  SwitchAsItWas(const SwitchAsItWas&) = delete;
+  SwitchAsItWas& operator=(const SwitchAsItWas&) = delete;
+
+ private:
+  bool before_;
+};
+
 // The message unchanged, unless the switch is on and both message and colour are present:
 // then the colour code, the message and NO_COLOR.
 std::string color_message(std::string_view message, std::string_view color);

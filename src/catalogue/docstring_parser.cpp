@@ -1,6 +1,8 @@
 #include "src/catalogue/docstring_parser.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "src/html/trim.h"
 #include "src/html/unescape.h"
@@ -29,9 +31,17 @@ const rx::Regex& regex_param() {
   return regex;
 }
 
+// Eight bytes at a time: a byte of a non-ASCII character has its high bit set.
 bool is_ascii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data() + at, sizeof bytes);
+    if ((bytes & kHighBits) != 0) return false;
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
   }
   return true;
 }
@@ -99,16 +109,31 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
   return out;
 }
 
+// The first occurrence of kNoqaSuffix. The search is for its "#", which docstrings rarely
+// hold, rather than for its leading space, which they hold in every word.
+std::size_t find_noqa_suffix(std::string_view text) {
+  const std::string_view after_space = kNoqaSuffix.substr(1);
+  for (std::size_t at = text.find(after_space, 1); at != std::string_view::npos; at = text.find(after_space, at + 1)) {
+    if (text[at - 1] == ' ') return at - 1;
+  }
+  return std::string_view::npos;
+}
+
 // The description group of REGEX_DESCRIPTION when it matches, else the text itself. The
 // leftmost match starts at the beginning of the first line that holds the suffix, and
 // its greedy ".*" takes that line up to the last occurrence of the suffix in it.
 std::string_view cut_noqa_suffix(std::string_view text) {
-  const std::size_t first = text.find(kNoqaSuffix);
+  const std::size_t first = find_noqa_suffix(text);
   if (first == std::string_view::npos) return text;
   const std::size_t previous_break = text.rfind('\n', first);
   const std::size_t line_start = previous_break == std::string_view::npos ? 0 : previous_break + 1;
   const std::string_view line = text.substr(line_start, line_end_from(text, first) - line_start);
-  return line.substr(0, line.rfind(kNoqaSuffix));
+  std::size_t last = first - line_start;
+  for (std::size_t next = find_noqa_suffix(line.substr(last + 1)); next != std::string_view::npos;
+       next = find_noqa_suffix(line.substr(last + 1))) {
+    last += 1 + next;
+  }
+  return line.substr(0, last);
 }
 
 // Where REGEX_HAS_PARAM_OR_RETURN first matches: the earlier of ":param" and ":return:".

@@ -47,14 +47,16 @@ std::string finish_screen(const std::string& body) {
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    if (text[pos] == '\n') {
-      std::size_t end = pos;
-      while (end < text.size() && text[end] == '\n') ++end;
-      out.append(std::min<std::size_t>(end - pos, 2), '\n');
-      pos = end;
-    } else {
-      out.push_back(text[pos++]);
+    const std::size_t line_feed = text.find('\n', pos);
+    if (line_feed == std::string::npos) {
+      out.append(text, pos);
+      break;
     }
+    out.append(text, pos, line_feed - pos);
+    std::size_t end = line_feed;
+    while (end < text.size() && text[end] == '\n') ++end;
+    out.append(std::min<std::size_t>(end - line_feed, 2), '\n');
+    pos = end;
   }
   const std::size_t first = out.find_first_not_of('\n');
   if (first == std::string::npos) return "\n";

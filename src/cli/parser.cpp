@@ -48,22 +48,43 @@ Commands::Commands(std::string prog_prefix, std::string title, std::string metav
 
 Commands::~Commands() = default;
 
-Parser& Commands::add_command(std::string name, std::string help, std::string description, bool raw_help) {
+Commands::Entry& Commands::add_entry(std::string name, std::string help, std::string description, bool raw_help,
+                                     CommandLayout lay_out) {
   if (by_name_.find(name) != by_name_.end()) {
     throw std::invalid_argument("argument " + metavar_ + ": conflicting subparser: " + name);
   }
-  std::string prog;
-  prog.reserve(prog_prefix_.size() + 1 + name.size());
-  prog.append(prog_prefix_).append(1, ' ').append(name);
   entries_.push_back(
-      std::make_unique<Entry>(std::move(name), std::move(help), std::move(prog), std::move(description), raw_help));
+      std::make_unique<Entry>(std::move(name), std::move(help), std::move(description), raw_help, std::move(lay_out)));
   by_name_.emplace(entries_.back()->name, entries_.size() - 1);
-  return entries_.back()->parser;
+  return *entries_.back();
+}
+
+Parser& Commands::parser_of(Entry& entry) const {
+  if (entry.parser) return *entry.parser;
+  std::string prog;
+  prog.reserve(prog_prefix_.size() + 1 + entry.name.size());
+  prog.append(prog_prefix_).append(1, ' ').append(entry.name);
+  auto parser = std::make_unique<Parser>(std::move(prog), std::move(entry.description), entry.raw_help);
+  if (entry.lay_out) {
+    entry.lay_out(*parser);
+    entry.lay_out = nullptr;
+  }
+  entry.parser = std::move(parser);
+  return *entry.parser;
+}
+
+Parser& Commands::add_command(std::string name, std::string help, std::string description, bool raw_help) {
+  return parser_of(add_entry(std::move(name), std::move(help), std::move(description), raw_help, nullptr));
+}
+
+void Commands::add_command(std::string name, std::string help, std::string description, bool raw_help,
+                           CommandLayout lay_out) {
+  add_entry(std::move(name), std::move(help), std::move(description), raw_help, std::move(lay_out));
 }
 
 const Parser* Commands::find(std::string_view name) const {
   const auto found = by_name_.find(name);
-  return found == by_name_.end() ? nullptr : &entries_[found->second]->parser;
+  return found == by_name_.end() ? nullptr : &parser_of(*entries_[found->second]);
 }
 
 Parser::Parser(std::string prog, std::string description, bool raw_help)

@@ -8,6 +8,7 @@
 // needs and the help layout are worked out only when a command line is parsed or a help
 // screen is asked for.
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ class Group {
   const Commands* commands_;          // set for the section that lists the sub-commands
 };
 
+// Gives a command's parser its groups, options and default entry.
+using CommandLayout = std::function<void(Parser&)>;
+
 // The sub-commands of a parser: each a parser whose program name is the parent's followed
 // by the command's name.
 class Commands {
@@ -56,7 +60,13 @@ class Commands {
   // Adds a command; throws std::invalid_argument when the name is taken already.
   Parser& add_command(std::string name, std::string help, std::string description, bool raw_help);
 
-  // The command parser of that name, or nullptr.
+  // Adds a command whose parser is made and given to `lay_out` only when the command is
+  // first looked up; the list of commands needs only the name and the help line. The
+  // layout must not fail. Throws std::invalid_argument when the name is taken already.
+  void add_command(std::string name, std::string help, std::string description, bool raw_help, CommandLayout lay_out);
+
+  // The command parser of that name, or nullptr. Lays the command out first when it was
+  // added with a layout that has not run yet.
   const Parser* find(std::string_view name) const;
 
   const std::string& title() const { return title_; }
@@ -69,6 +79,9 @@ class Commands {
   Commands(std::string prog_prefix, std::string title, std::string metavar);
 
   struct Entry;
+  Entry& add_entry(std::string name, std::string help, std::string description, bool raw_help, CommandLayout lay_out);
+  Parser& parser_of(Entry& entry) const;
+
   std::string prog_prefix_;
   std::string title_;
   std::string metavar_;
@@ -130,14 +143,20 @@ class Parser {
 };
 
 struct Commands::Entry {
-  Entry(std::string command_name, std::string command_help, std::string prog, std::string description, bool raw_help)
+  Entry(std::string command_name, std::string command_help, std::string command_description, bool raw,
+        CommandLayout command_lay_out)
       : name(std::move(command_name)),
         help(std::move(command_help)),
-        parser(std::move(prog), std::move(description), raw_help) {}
+        description(std::move(command_description)),
+        raw_help(raw),
+        lay_out(std::move(command_lay_out)) {}
 
   std::string name;
   std::string help;
-  Parser parser;
+  std::string description;  // moved into the parser when it is made
+  bool raw_help;
+  CommandLayout lay_out;           // empty once it has run, or for a command laid out at once
+  std::unique_ptr<Parser> parser;  // made at once, or at the first look-up
 };
 
 }  // namespace cli

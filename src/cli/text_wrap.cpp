@@ -104,8 +104,29 @@ void split_long_chunk(std::vector<std::u32string>& reversed, std::vector<std::u3
 
 std::vector<std::u32string> wrap_chunks(std::u32string_view text) { return ChunkSplitter(text).split(); }
 
+namespace {
+
+// Whether the text is one line as it stands: ASCII without white space other than the
+// spaces between words (which a line keeps), not ending in white space (which it would drop),
+// and short enough to fit after the first indent.
+bool fits_one_line(std::string_view utf8, long width, std::string_view first_indent) {
+  if (utf8.empty() || utf8.back() == ' ') return false;
+  for (const char c : utf8) {
+    if (static_cast<unsigned char>(c) >= 0x80 || (c != ' ' && is_wrap_space(static_cast<char32_t>(c)))) return false;
+  }
+  return static_cast<long>(utf8.size() + length(first_indent)) <= width;
+}
+
+}  // namespace
+
 std::vector<std::string> wrap(std::string_view utf8, long width, std::string_view first_indent,
                               std::string_view indent) {
+  if (fits_one_line(utf8, width, first_indent)) {
+    std::string line;
+    line.reserve(first_indent.size() + utf8.size());
+    line.append(first_indent).append(utf8);
+    return {std::move(line)};
+  }
   std::u32string text = decode(utf8);
   for (char32_t& c : text) {
     if (is_wrap_space(c)) c = ' ';

@@ -18,7 +18,7 @@ bool same_folded(std::string_view text, std::string_view word) {
 
 bool contains_folded(std::string_view text, std::string_view word) {
   for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
-    if (same_folded(text.substr(at, word.size()), word)) return true;
+    if (folded(text[at]) == word.front() && same_folded(text.substr(at, word.size()), word)) return true;
   }
   return false;
 }

@@ -31,8 +31,7 @@ class ApiCliClient {
   // parameter whose type names a model of `models` is the body, every other one that is
   // not skipped ("async" type, paging names) is a query argument.
   static catalogue::ArgumentsRecord prepare_arguments_for_parser(
-      const std::vector<catalogue::ParamRecord>& params_list,
-      const catalogue::ModelMap& models = catalogue::DICT_API_MODELS);
+      std::vector<catalogue::ParamRecord> params_list, const catalogue::ModelMap& models = catalogue::DICT_API_MODELS);
 
   // Parses the argument list, runs the chosen command and ends the process with its
   // outcome record; every failure on the way becomes a record of its kind.

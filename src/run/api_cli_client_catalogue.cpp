@@ -18,7 +18,8 @@ ApiCliClient::ApiCliClient() : _parsers_manager(std::make_unique<ParsersManager>
       std::optional<std::string_view> docstring;
       if (!method->docstring.empty()) docstring = method->docstring;
       catalogue::ParsedDocstring parsed = catalogue::DocstringParser().parse(docstring);
-      auto arguments = std::make_shared<catalogue::ArgumentsRecord>(prepare_arguments_for_parser(parsed.params));
+      auto arguments =
+          std::make_shared<catalogue::ArgumentsRecord>(prepare_arguments_for_parser(std::move(parsed.params)));
       Invoker invoker = make_invoker(*service, *method, arguments);
       _parsers_manager->add_command(method_name, *arguments, std::move(parsed.summary), std::move(parsed.description),
                                     std::move(invoker), add_authentication);
@@ -32,9 +33,9 @@ catalogue::OperationList ApiCliClient::api_mehtods_of_service(const vellox::api:
   return catalogue::api_mehtods_of_service(api_service_cls);
 }
 
-catalogue::ArgumentsRecord ApiCliClient::prepare_arguments_for_parser(
-    const std::vector<catalogue::ParamRecord>& params_list, const catalogue::ModelMap& models) {
-  return catalogue::prepare_arguments_for_parser(params_list, models);
+catalogue::ArgumentsRecord ApiCliClient::prepare_arguments_for_parser(std::vector<catalogue::ParamRecord> params_list,
+                                                                      const catalogue::ModelMap& models) {
+  return catalogue::prepare_arguments_for_parser(std::move(params_list), models);
 }
 
 }  // namespace run

@@ -59,14 +59,21 @@ void ParsersManager::add_authentication_arguments(cli::Parser& parent_parser) {
 void ParsersManager::add_command(std::string_view api_method_name, const catalogue::ArgumentsRecord& arguments_dict,
                                  std::string help_text, std::string description, Invoker invoker,
                                  bool add_authentication_arguments) {
-  cli::Parser& command_parser = _commands_parser->add_command(catalogue::command_name_of(api_method_name),
-                                                              std::move(help_text), std::move(description), true);
-  add_optional_arguments(command_parser);
-  add_connection_arguments(command_parser);
-  add_api_arguments(command_parser, api_method_name);
-  if (add_authentication_arguments) this->add_authentication_arguments(command_parser);
-  command_parser.set_func(std::move(invoker));
-  catalogue::add_argument_groups(command_parser, arguments_dict);
+  // The main help needs only the name and the help line; the command's own groups and
+  // options are laid out when the command is looked up, as the colour switch stood now.
+  const bool colors_on = colors::g_enable_colors;
+  auto lay_out = [this, api_method_name, arguments = &arguments_dict, invoker = std::move(invoker),
+                  add_authentication_arguments, colors_on](cli::Parser& command_parser) mutable {
+    const colors::SwitchAsItWas switch_as_it_was(colors_on);
+    add_optional_arguments(command_parser);
+    add_connection_arguments(command_parser);
+    add_api_arguments(command_parser, api_method_name);
+    if (add_authentication_arguments) this->add_authentication_arguments(command_parser);
+    command_parser.set_func(std::move(invoker));
+    catalogue::add_argument_groups(command_parser, *arguments);
+  };
+  _commands_parser->add_command(catalogue::command_name_of(api_method_name), std::move(help_text),
+                                std::move(description), true, std::move(lay_out));
 }
 
 cli::ParseResult ParsersManager::parse_args() const {

@@ -34,7 +34,10 @@ class ParsersManager {
   void add_authentication_arguments(cli::Parser& parent_parser);
 
   // Adds the command of one operation (`api_method_name` with its suffix) with its help
-  // line, description, option groups and its invoker as the default entry `func`.
+  // line, description, option groups and its invoker as the default entry `func`. The
+  // groups are laid out when the command is first looked up, so `api_method_name` and
+  // `arguments_dict` must live as long as this manager (the walk passes the generated
+  // operation name and the record that the command's invoker holds).
   void add_command(std::string_view api_method_name, const catalogue::ArgumentsRecord& arguments_dict,
                    std::string help_text, std::string description, Invoker invoker,
                    bool add_authentication_arguments = true);

@@ -33,7 +33,24 @@ struct LowerRun {
 
 #include "src/text/code_point_tables.inc"
 
+constexpr std::uint8_t class_mask_by_search(std::uint32_t c) {
+  const auto* it = std::upper_bound(std::begin(kClassRuns), std::end(kClassRuns), c,
+                                    [](std::uint32_t value, const ClassRun& run) { return value < run.first; });
+  return (it - 1)->mask;
+}
+
+// The classes of the ASCII code points, worked out from the runs when the program is
+// compiled: most text is ASCII, and this spares it the search.
+struct AsciiMasks {
+  std::uint8_t mask[0x80] = {};
+  constexpr AsciiMasks() {
+    for (std::uint32_t c = 0; c < 0x80; ++c) mask[c] = class_mask_by_search(c);
+  }
+};
+constexpr AsciiMasks kAsciiMasks;
+
 bool has(char32_t c, std::uint8_t bit) {
+  if (c < 0x80) return (kAsciiMasks.mask[c] & bit) != 0;
   if (c > 0x10FFFF) return false;
   const auto* it = std::upper_bound(std::begin(kClassRuns), std::end(kClassRuns), static_cast<std::uint32_t>(c),
                                     [](std::uint32_t value, const ClassRun& run) { return value < run.first; });

@@ -81,6 +81,43 @@ TEST(ParserBuilding, ReferencesStayValidWhileMoreAreAdded) {
   EXPECT_EQ(commands.find("c0"), &first_command);
 }
 
+// A command added with a layout is listed by the main help without being laid out; the
+// layout runs once, at the first look-up, and its options and default entry then parse.
+TEST(ParserBuilding, CommandLayoutRunsOnceWhenTheCommandIsLookedUp) {
+  Parser parser("prog");
+  Commands& commands = parser.add_commands("Commands", "<CMD>");
+  int layouts = 0;
+  commands.add_command("later", "Laid out later.", "Later.", true, [&layouts](Parser& command) {
+    ++layouts;
+    OptionSpec needed = option({"--needed"});
+    needed.required = true;
+    command.add_group("Later").add(std::move(needed)).add(option({"-h", "--help"}, Kind::Help));
+    command.set_func(7);
+  });
+  EXPECT_THROW(commands.add_command("later", "", "", true, [](Parser&) {}), std::invalid_argument);
+
+  const std::string main_help = parser.format_help(80);
+  EXPECT_NE(main_help.find("later"), std::string::npos) << main_help;
+  EXPECT_NE(main_help.find("Laid out later."), std::string::npos) << main_help;
+  EXPECT_EQ(layouts, 0);
+
+  const ParseOutcome missing = parser.parse({"later"});
+  EXPECT_TRUE(missing.exited);
+  EXPECT_EQ(missing.exit_status, 2);
+  EXPECT_NE(missing.err.find("--needed"), std::string::npos) << missing.err;
+  const ParseOutcome given = parser.parse({"later", "--needed", "x"});
+  ASSERT_FALSE(given.exited) << given.err;
+  EXPECT_EQ(std::get<std::string>(*given.result.find("needed")), "x");
+  EXPECT_EQ(std::any_cast<int>(given.result.func), 7);
+  const ParseOutcome help = parser.parse({"later", "-h"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.out.find("usage: prog later"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("Later."), std::string::npos) << help.out;
+  EXPECT_EQ(layouts, 1);
+  EXPECT_EQ(commands.find("later"), commands.find("later"));
+  EXPECT_EQ(layouts, 1);
+}
+
 TEST(ParseResult, DistinguishesNoValueFromNoEntry) {
   Fixture f;
   const ParseOutcome outcome = f.main.parse({"run", "--host", "h", "--tags"});
