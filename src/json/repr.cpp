@@ -9,24 +9,38 @@ void append_repr_text(std::string& out, std::string_view text) {
   vellox::text::append_repr(out, text, vellox::text::Form::wtf8, vellox::text::BadByte::hex_escape);
 }
 
+void append_repr_text(vellox::text::ChunkedOutput& out, std::string_view text) {
+  vellox::text::append_repr(out, text, vellox::text::Form::wtf8, vellox::text::BadByte::hex_escape);
+}
+
 void append_repr_bytes(std::string& out, std::string_view bytes) { vellox::text::append_repr_bytes(out, bytes); }
 
-void append_repr(std::string& out, const Value& v) {
+void append_repr_bytes(vellox::text::ChunkedOutput& out, std::string_view bytes) {
+  vellox::text::append_repr_bytes(out, bytes);
+}
+
+namespace {
+
+// Serves both a whole string and a chunked output, with the same bytes.
+template <typename Out>
+void append_value_repr(Out& out, const Value& v) {
   switch (v.kind()) {
     case Value::Kind::Null:
-      out += "None";
+      out.append(std::string_view("None"));
       return;
     case Value::Kind::Bool:
-      out += v.as_bool() ? "True" : "False";
+      out.append(std::string_view(v.as_bool() ? "True" : "False"));
       return;
     case Value::Kind::Integer:
-      out += v.integer_digits();
+      out.append(std::string_view(v.integer_digits()));
       return;
     case Value::Kind::Double:
       if (const std::string* literal = v.out_of_range_literal()) {
-        out += *literal;
+        out.append(std::string_view(*literal));
       } else {
-        append_float_repr(out, v.as_double());
+        std::string digits;
+        append_float_repr(digits, v.as_double());
+        out.append(std::string_view(digits));
       }
       return;
     case Value::Kind::String:
@@ -36,9 +50,9 @@ void append_repr(std::string& out, const Value& v) {
       out.push_back('[');
       bool first = true;
       for (const Value& item : v.as_array()) {
-        if (!first) out += ", ";
+        if (!first) out.append(std::string_view(", "));
         first = false;
-        append_repr(out, item);
+        append_value_repr(out, item);
       }
       out.push_back(']');
       return;
@@ -47,17 +61,23 @@ void append_repr(std::string& out, const Value& v) {
       out.push_back('{');
       bool first = true;
       for (const auto& [key, member] : v.as_object()) {
-        if (!first) out += ", ";
+        if (!first) out.append(std::string_view(", "));
         first = false;
         append_repr_text(out, key);
-        out += ": ";
-        append_repr(out, member);
+        out.append(std::string_view(": "));
+        append_value_repr(out, member);
       }
       out.push_back('}');
       return;
     }
   }
 }
+
+}  // namespace
+
+void append_repr(std::string& out, const Value& v) { append_value_repr(out, v); }
+
+void append_repr(vellox::text::ChunkedOutput& out, const Value& v) { append_value_repr(out, v); }
 
 std::string repr(const Value& v) {
   std::string out;

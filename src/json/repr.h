@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "src/json/value.h"
+#include "src/text/chunked_output.h"
 
 namespace json {
 
@@ -24,5 +25,10 @@ std::string repr_bytes(std::string_view bytes);
 void append_repr(std::string& out, const Value& v);
 void append_repr_text(std::string& out, std::string_view utf8);
 void append_repr_bytes(std::string& out, std::string_view bytes);
+
+// The same renderings, written piece by piece.
+void append_repr(vellox::text::ChunkedOutput& out, const Value& v);
+void append_repr_text(vellox::text::ChunkedOutput& out, std::string_view utf8);
+void append_repr_bytes(vellox::text::ChunkedOutput& out, std::string_view bytes);
 
 }  // namespace json

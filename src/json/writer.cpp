@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "src/common/failures.h"
 #include "src/json/float_format.h"
+#include "src/text/chunked_output.h"
 #include "src/text/utf8.h"
 
 namespace json {
@@ -14,8 +16,10 @@ namespace {
 
 constexpr char HEX[] = "0123456789abcdef";
 
-void append_u_escape(std::string& out, char32_t unit) {
-  out += "\\u";
+// The writers below serve both a whole string and a chunked output, with the same bytes.
+template <typename Out>
+void append_u_escape(Out& out, char32_t unit) {
+  out.append(std::string_view("\\u"));
   out.push_back(HEX[(unit >> 12) & 0xF]);
   out.push_back(HEX[(unit >> 8) & 0xF]);
   out.push_back(HEX[(unit >> 4) & 0xF]);
@@ -49,40 +53,50 @@ bool code_point_less(std::string_view a, std::string_view b) {
   return i == a.size() && k < b.size();
 }
 
-void append_indent(std::string& out, std::size_t depth) {
+template <typename Out>
+void append_indent(Out& out, std::size_t depth) {
   out.push_back('\n');
   out.append(depth * 4, ' ');
 }
 
+template <typename Out>
+void append_string_literal(Out& out, std::string_view text);
+
+template <typename Out>
+void append_text(Out& out, std::string_view text) {
+  out.append(text);
+}
+
 // Writes one value; the member order of objects is sorted in one scratch list shared
 // by all depths, so that no list is allocated per object.
+template <typename Out>
 class Writer {
  public:
-  explicit Writer(std::string& out) : out_(out) {}
+  explicit Writer(Out& out) : out_(out) {}
 
   void write(const Value& v, std::size_t depth) {
     switch (v.kind()) {
       case Value::Kind::Null:
-        out_ += "null";
+        append_text(out_, "null");
         return;
       case Value::Kind::Bool:
-        out_ += v.as_bool() ? "true" : "false";
+        append_text(out_, v.as_bool() ? "true" : "false");
         return;
       case Value::Kind::Integer:
-        out_ += v.integer_digits();
+        append_text(out_, v.integer_digits());
         return;
       case Value::Kind::Double: {
         if (const std::string* literal = v.out_of_range_literal()) {
-          out_ += *literal;
+          append_text(out_, *literal);
           return;
         }
         const double d = v.as_double();
         if (!std::isfinite(d)) throw vellox::InvalidValueError("Out of range float values are not JSON compliant");
-        append_float_repr(out_, d);
+        append_float(d);
         return;
       }
       case Value::Kind::String:
-        append_json_string(out_, v.as_string());
+        append_string_literal(out_, v.as_string());
         return;
       case Value::Kind::Array:
         write_array(v.as_array(), depth);
@@ -94,11 +108,21 @@ class Writer {
   }
 
  private:
+  void append_float(double d) {
+    if constexpr (std::is_same_v<Out, std::string>) {
+      append_float_repr(out_, d);
+    } else {
+      std::string digits;
+      append_float_repr(digits, d);
+      out_.append(std::string_view(digits));
+    }
+  }
+
   using Member = std::pair<std::string, Value>;
 
   void write_array(const Value::Array& items, std::size_t depth) {
     if (items.empty()) {
-      out_ += "[]";
+      append_text(out_, "[]");
       return;
     }
     out_.push_back('[');
@@ -115,7 +139,7 @@ class Writer {
 
   void write_object(const Value::Object& members, std::size_t depth) {
     if (members.empty()) {
-      out_ += "{}";
+      append_text(out_, "{}");
       return;
     }
     const std::size_t base = scratch_.size();
@@ -127,8 +151,8 @@ class Writer {
       if (k > 0) out_.push_back(',');
       const Member* member = scratch_[base + k];
       append_indent(out_, depth + 1);
-      append_json_string(out_, member->first);
-      out_ += ": ";
+      append_string_literal(out_, member->first);
+      append_text(out_, ": ");
       write(member->second, depth + 1);
     }
     scratch_.resize(base);
@@ -136,50 +160,49 @@ class Writer {
     out_.push_back('}');
   }
 
-  std::string& out_;
+  Out& out_;
   std::vector<const Member*> scratch_;
 };
 
-}  // namespace
-
-void append_json_string(std::string& out, std::string_view text) {
+template <typename Out>
+void append_string_literal(Out& out, std::string_view text) {
   out.push_back('"');
   std::size_t i = 0;
   const std::size_t size = text.size();
   while (i < size) {
     std::size_t run = i;
     while (run < size && !needs_escape(static_cast<unsigned char>(text[run]))) ++run;
-    out.append(text, i, run - i);
+    out.append(text.substr(i, run - i));
     i = run;
     if (i >= size) break;
     const unsigned char c = static_cast<unsigned char>(text[i]);
     switch (c) {
       case '"':
-        out += "\\\"";
+        out.append(std::string_view("\\\""));
         ++i;
         continue;
       case '\\':
-        out += "\\\\";
+        out.append(std::string_view("\\\\"));
         ++i;
         continue;
       case '\n':
-        out += "\\n";
+        out.append(std::string_view("\\n"));
         ++i;
         continue;
       case '\r':
-        out += "\\r";
+        out.append(std::string_view("\\r"));
         ++i;
         continue;
       case '\t':
-        out += "\\t";
+        out.append(std::string_view("\\t"));
         ++i;
         continue;
       case '\b':
-        out += "\\b";
+        out.append(std::string_view("\\b"));
         ++i;
         continue;
       case '\f':
-        out += "\\f";
+        out.append(std::string_view("\\f"));
         ++i;
         continue;
       default:
@@ -202,10 +225,33 @@ void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) { append_string_literal(out, text); }
+
 std::string dump_pretty(const Value& v) {
   std::string out;
-  Writer(out).write(v, 0);
+  Writer<std::string>(out).write(v, 0);
   return out;
+}
+
+void write_pretty(vellox::text::ChunkedOutput& out, const Value& v, std::size_t depth) {
+  Writer<vellox::text::ChunkedOutput>(out).write(v, depth);
+}
+
+bool has_json_form(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Double:
+      return v.out_of_range_literal() != nullptr || std::isfinite(v.as_double());
+    case Value::Kind::Array:
+      return std::all_of(v.as_array().begin(), v.as_array().end(),
+                         [](const Value& item) { return has_json_form(item); });
+    case Value::Kind::Object:
+      return std::all_of(v.as_object().begin(), v.as_object().end(),
+                         [](const auto& member) { return has_json_form(member.second); });
+    default:
+      return true;
+  }
 }
 
 }  // namespace json

@@ -126,10 +126,9 @@ void Logger::rotate() {
   open_file();
 }
 
-void Logger::emit(Level level, const char* routine, const char* file, int line, const std::string& message) {
-  if (!enabled(level)) return;
+std::string Logger::line_head(Level level, const char* routine, const char* file, int line) const {
   std::string text;
-  text.reserve(message.size() + 96);
+  text.reserve(96);
   text += timestamp_now();
   text += ":[";
   text += std::to_string(static_cast<unsigned long>(::pthread_self()));
@@ -142,23 +141,67 @@ void Logger::emit(Level level, const char* routine, const char* file, int line, 
   text += ':';
   text += std::to_string(line);
   text += ")  ";
-  text += message;
-  text += '\n';
+  return text;
+}
+
+bool Logger::make_room_for(std::size_t line_bytes) {
   // Another run may have written to the same file since it was opened: take its size now.
   struct stat st {};
   if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = st.st_size;
-  if (size_ + static_cast<std::int64_t>(text.size()) >= ROTATION_SIZE_BYTES) rotate();
-  if (fd_ < 0) return;  // the line is lost, the run goes on
+  if (size_ + static_cast<std::int64_t>(line_bytes) >= ROTATION_SIZE_BYTES) rotate();
+  return fd_ >= 0;  // otherwise the line is lost, the run goes on
+}
+
+bool Logger::append_to_file(std::string_view bytes) {
   std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return;
+      return false;
     }
     done += static_cast<std::size_t>(n);
   }
   size_ += static_cast<std::int64_t>(done);
+  return true;
+}
+
+void Logger::emit(Level level, const char* routine, const char* file, int line, const std::string& message) {
+  if (!enabled(level)) return;
+  std::string text = line_head(level, routine, file, line);
+  text.reserve(text.size() + message.size() + 1);
+  text += message;
+  text += '\n';
+  if (!make_room_for(text.size())) return;
+  append_to_file(text);
+}
+
+void Logger::write_streamed(Level level, const char* routine, const char* file, int line, std::string_view format,
+                            const ValueWriter& write_value) {
+  if (!enabled(level)) return;
+  const std::size_t place = format.find("%s");
+  const bool has_place = place != std::string_view::npos;
+  std::string head = line_head(level, routine, file, line);
+  head += fill_placeholders(format.substr(0, has_place ? place : format.size()), nullptr, 0);
+  std::string tail = has_place ? fill_placeholders(format.substr(place + 2), nullptr, 0) : std::string();
+  tail += '\n';
+  // The rotation rule needs the whole line's length before any of it is written: the value
+  // is written twice, first only to count its bytes.
+  std::size_t value_bytes = 0;
+  if (has_place) {
+    vellox::text::ChunkedOutput counter(vellox::text::discard());
+    write_value(counter);
+    value_bytes = counter.size();
+  }
+  if (!make_room_for(head.size() + value_bytes + tail.size())) return;
+  bool failed = false;
+  vellox::text::ChunkedOutput out([this, &failed](std::string_view piece) {
+    if (!failed) failed = !append_to_file(piece);
+  });
+  out.append(head);
+  if (has_place) write_value(out);
+  out.append(tail);
+  out.flush();
 }
 
 }  // namespace logging

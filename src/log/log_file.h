@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "src/common/program_files.h"
+#include "src/text/chunked_output.h"
 
 namespace logging {
 
@@ -60,9 +62,23 @@ class Logger {
   // Writes one already filled message as a line (public for tests of the line layout).
   void emit(Level level, const char* routine, const char* file, int line, const std::string& message);
 
+  // Writes one line whose message is `format` with its one "%s" filled by what
+  // `write_value` writes: the same line as write() with that text, but the value goes to
+  // the file piece by piece instead of being built as one string first. `write_value` is
+  // called twice (the first time only to count bytes) and must write the same both times.
+  using ValueWriter = std::function<void(vellox::text::ChunkedOutput&)>;
+  void write_streamed(Level level, const char* routine, const char* file, int line, std::string_view format,
+                      const ValueWriter& write_value);
+
  private:
   void open_file();
   void rotate();
+  // The line up to its message: timestamp, thread, level, routine, file and line number.
+  std::string line_head(Level level, const char* routine, const char* file, int line) const;
+  // Rotates first when a line of `line_bytes` would bring the file to the rotation size;
+  // false when there is no file to write to.
+  bool make_room_for(std::size_t line_bytes);
+  bool append_to_file(std::string_view bytes);
 
   std::string path_;
   int fd_ = -1;
@@ -79,6 +95,12 @@ extern Logger* g_logger;
   do {                                                                                   \
     if (::logging::g_logger != nullptr && ::logging::g_logger->enabled(level))           \
       ::logging::g_logger->write(level, __func__, __FILE_NAME__, __LINE__, __VA_ARGS__); \
+  } while (0)
+// Logs a line whose one "%s" is filled by a writer of the value (Logger::write_streamed).
+#define LOG_STREAMED(level, format, write_value)                                                          \
+  do {                                                                                                    \
+    if (::logging::g_logger != nullptr && ::logging::g_logger->enabled(level))                            \
+      ::logging::g_logger->write_streamed(level, __func__, __FILE_NAME__, __LINE__, format, write_value); \
   } while (0)
 #define LOG_DEBUG(...) VELLOX_LOG(::logging::Level::Debug, __VA_ARGS__)
 #define LOG_INFO(...) VELLOX_LOG(::logging::Level::Info, __VA_ARGS__)

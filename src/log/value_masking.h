@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "src/json/value.h"
+#include "src/text/chunked_output.h"
 
 namespace masking {
 
@@ -14,6 +15,14 @@ namespace masking {
 // under which `value` stands (empty at the top), so that fields that are secrets only under
 // one holder (the webhook's `url`) are found.
 json::Value masked(const json::Value& value, std::string_view holder = {});
+
+// Writes the plain rendering of masked(value, holder) without building the masked copy.
+void append_masked_repr(vellox::text::ChunkedOutput& out, const json::Value& value, std::string_view holder = {});
+// Writes the plain rendering of masked_text(text).
+void append_masked_text_repr(vellox::text::ChunkedOutput& out, std::string_view text);
+// Writes raw bytes as a log line shows them: a JSON document among them masked like a text,
+// otherwise b'...' with URL passwords masked.
+void append_masked_bytes_repr(vellox::text::ChunkedOutput& out, std::string_view bytes);
 
 // The JSON object or array that `text` holds as a whole document (white space around it
 // allowed), or nothing when it holds none or is not UTF-8.

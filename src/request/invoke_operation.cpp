@@ -134,7 +134,7 @@ outcome::OutcomeRecord invoke_operation(const vellox::api::ServiceDesc& service,
   if (attachment_expected) {
     response = attachment_response(result.headers, std::move(result.raw.data));
   } else {
-    response = outcome::ResponseDeserializer().deserialize(result.raw.data, content_type);
+    response = outcome::ResponseDeserializer().deserialize_owned(std::move(result.raw.data), content_type);
   }
   return outcome::Formatter().format_response(status, std::move(response), std::move(content_type));
 }

@@ -1,5 +1,7 @@
 #include "src/request/outcome_record.h"
 
+#include <utility>
+
 #include "generated/hand_written_runtime/api_exception.h"
 #include "src/common/failures.h"
 #include "src/json/utf8.h"
@@ -29,6 +31,15 @@ json::Value ResponseDeserializer::deserialize(std::string_view body, std::string
     LOG_ERROR("Cannot convert response into JSON. Reason: %s", error.what());
     return json::Value(std::string(body));
   }
+}
+
+json::Value ResponseDeserializer::deserialize_owned(std::string&& body, std::string_view content_type) const {
+  std::string taken = std::move(body);
+  if (content_type != catalogue::ARGUMENT_VALUE_MEDIA_TYPE_JSON) {
+    utf8::validate_strict(taken);
+    return json::Value(std::move(taken));
+  }
+  return deserialize(taken, content_type);  // the body is freed on return, once read
 }
 
 OutcomeRecord Formatter::_format(int status, std::variant<json::Value, RawBytes> response,

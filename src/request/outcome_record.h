@@ -37,6 +37,10 @@ class ResponseDeserializer {
   // ERROR line when it does not read; any other content type gives the text.
   json::Value deserialize(std::string_view body,
                           std::string_view content_type = catalogue::ARGUMENT_VALUE_MEDIA_TYPE_JSON) const;
+  // The same, taking the body over: a text answer becomes the record's text without a
+  // copy, and a JSON answer's body is freed as soon as it has been read.
+  json::Value deserialize_owned(std::string&& body,
+                                std::string_view content_type = catalogue::ARGUMENT_VALUE_MEDIA_TYPE_JSON) const;
 };
 
 class Formatter {

@@ -10,6 +10,7 @@
 #include "src/run/api_cli_client.h"
 #include "src/run/exit_status.h"
 #include "src/run/outcome_rendering.h"
+#include "src/text/chunked_output.h"
 
 namespace run {
 
@@ -32,19 +33,33 @@ void ApiCliClient::invoke() {
   }
 }
 
+namespace {
+
+// Writes to standard error as the pieces come; a failed write drops the rest.
+vellox::text::ChunkedOutput::Receiver to_standard_error() {
+  return [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stderr); };
+}
+
+}  // namespace
+
 void ApiCliClient::output_and_exit(const outcome::OutcomeRecord& record, std::string_view color) const {
   const int status = record.status;
-  std::string text;
-  try {
-    text = outcome::has_json_form(record) ? outcome::render_json(record) : outcome::render_plain(record);
-  } catch (const std::exception&) {
-    // A record without a JSON form is written in its plain rendering instead.
-    text = outcome::render_plain(record);
-  }
-  LOG_INFO("Response: %s", outcome::render_plain_masked(record));
+  // A record without a JSON form is written in its plain rendering instead.
+  const bool as_json = outcome::has_json_form(record);
+  LOG_STREAMED(::logging::Level::Info, "Response: %s",
+               [&record](vellox::text::ChunkedOutput& out) { outcome::write_plain_masked(out, record); });
   LOG_INFO("*** CLI::End ***");
-  const std::string shown = colors::color_message(text, color);
-  std::fwrite(shown.data(), 1, shown.size(), stderr);
+  // The record goes to standard error piece by piece, coloured as color_message colours it.
+  const bool colored = colors::g_enable_colors && !color.empty();
+  vellox::text::ChunkedOutput out(to_standard_error());
+  if (colored) out.append(color);
+  if (as_json) {
+    outcome::write_json(out, record);
+  } else {
+    outcome::write_plain(out, record);
+  }
+  if (colored) out.append(colors::NO_COLOR);
+  out.flush();
   std::fflush(stderr);
   std::fflush(stdout);
   std::exit(exit_status_for(status));

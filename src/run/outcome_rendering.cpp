@@ -1,60 +1,74 @@
 #include "src/run/outcome_rendering.h"
 
-#include <optional>
+#include <string>
 
 #include "src/json/json.h"
-#include "src/log/url_masking.h"
 #include "src/log/value_masking.h"
 
 namespace outcome {
 
-bool has_json_form(const OutcomeRecord& record) { return std::holds_alternative<json::Value>(record.response); }
-
-std::string render_json(const OutcomeRecord& record) {
-  json::Value::Object fields;
-  fields.reserve(3);
-  fields.emplace_back("content_type", json::Value(record.content_type));
-  fields.emplace_back("response", std::get<json::Value>(record.response));
-  fields.emplace_back("status", json::Value::integer(record.status));
-  return json::dump_pretty(json::Value(std::move(fields)));
-}
-
 namespace {
 
-std::string plain_with(const OutcomeRecord& record, const std::string& response_text) {
-  std::string out = "{'status': ";
-  out += std::to_string(record.status);
-  out += ", 'content_type': ";
-  out += json::repr_text(record.content_type);
-  out += ", 'response': ";
-  out += response_text;
-  out += "}";
-  return out;
+using vellox::text::ChunkedOutput;
+
+std::string rendered(void (*write)(ChunkedOutput&, const OutcomeRecord&), const OutcomeRecord& record) {
+  return vellox::text::written_whole([&](ChunkedOutput& out) { write(out, record); });
+}
+
+void write_plain_head(ChunkedOutput& out, const OutcomeRecord& record) {
+  out.append("{'status': ");
+  out.append(std::to_string(record.status));
+  out.append(", 'content_type': ");
+  json::append_repr_text(out, record.content_type);
+  out.append(", 'response': ");
 }
 
 }  // namespace
 
-std::string render_plain(const OutcomeRecord& record) {
-  if (const auto* bytes = std::get_if<RawBytes>(&record.response)) {
-    return plain_with(record, json::repr_bytes(bytes->data));
-  }
-  return plain_with(record, json::repr(std::get<json::Value>(record.response)));
+bool has_json_form(const OutcomeRecord& record) {
+  const auto* response = std::get_if<json::Value>(&record.response);
+  return response != nullptr && json::has_json_form(*response);
 }
 
-std::string render_plain_masked(const OutcomeRecord& record) {
-  if (const auto* bytes = std::get_if<RawBytes>(&record.response)) {
-    // Bytes that decode as a JSON document are logged as that document, masked like a text.
-    if (std::optional<json::Value> document = masking::json_document(bytes->data)) {
-      return plain_with(record, json::repr(masking::masked(*document)));
-    }
-    return plain_with(record, json::repr_bytes(masking::masked_urls(bytes->data)));
-  }
-  const json::Value& response = std::get<json::Value>(record.response);
-  if (response.kind() == json::Value::Kind::String) {
-    // A text that reads as a JSON object or array is logged as that document, masked.
-    return plain_with(record, json::repr(masking::masked_text(response.as_string())));
-  }
-  return plain_with(record, json::repr(masking::masked(response)));
+void write_json(ChunkedOutput& out, const OutcomeRecord& record) {
+  // The record's keys, already in their sorted order, each a member at depth 1.
+  out.append("{\n    \"content_type\": ");
+  json::write_pretty(out, json::Value(record.content_type));
+  out.append(",\n    \"response\": ");
+  json::write_pretty(out, std::get<json::Value>(record.response), 1);
+  out.append(",\n    \"status\": ");
+  out.append(std::to_string(record.status));
+  out.append("\n}");
 }
+
+std::string render_json(const OutcomeRecord& record) { return rendered(write_json, record); }
+
+void write_plain(ChunkedOutput& out, const OutcomeRecord& record) {
+  write_plain_head(out, record);
+  if (const auto* bytes = std::get_if<RawBytes>(&record.response)) {
+    json::append_repr_bytes(out, bytes->data);
+  } else {
+    json::append_repr(out, std::get<json::Value>(record.response));
+  }
+  out.push_back('}');
+}
+
+std::string render_plain(const OutcomeRecord& record) { return rendered(write_plain, record); }
+
+void write_plain_masked(ChunkedOutput& out, const OutcomeRecord& record) {
+  write_plain_head(out, record);
+  if (const auto* bytes = std::get_if<RawBytes>(&record.response)) {
+    masking::append_masked_bytes_repr(out, bytes->data);
+  } else if (const json::Value& response = std::get<json::Value>(record.response);
+             response.kind() == json::Value::Kind::String) {
+    // A text that reads as a JSON object or array is logged as that document, masked.
+    masking::append_masked_text_repr(out, response.as_string());
+  } else {
+    masking::append_masked_repr(out, response);
+  }
+  out.push_back('}');
+}
+
+std::string render_plain_masked(const OutcomeRecord& record) { return rendered(write_plain_masked, record); }
 
 }  // namespace outcome

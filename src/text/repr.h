@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/text/chunked_output.h"
 #include "src/text/utf8.h"
 
 namespace vellox::text {
@@ -22,10 +23,13 @@ std::string repr(std::u32string_view text);
 // The repr of the code points of `text`, read in the given form.
 void append_repr(std::string& out, std::string_view text, Form form = Form::strict,
                  BadByte bad = BadByte::surrogate_escape);
+void append_repr(ChunkedOutput& out, std::string_view text, Form form = Form::strict,
+                 BadByte bad = BadByte::surrogate_escape);
 std::string repr(std::string_view text, Form form = Form::strict, BadByte bad = BadByte::surrogate_escape);
 
 // b'...' by the same quoting rule, every byte outside printable ASCII as \xNN.
 void append_repr_bytes(std::string& out, std::string_view bytes);
+void append_repr_bytes(ChunkedOutput& out, std::string_view bytes);
 std::string repr_bytes(std::string_view bytes);
 
 }  // namespace vellox::text

@@ -149,3 +149,47 @@ TEST(WriterTest, LargeDocumentIsWrittenWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string written_in_chunks(const json::Value& v, std::size_t depth = 0) {
+  return vellox::text::written_whole([&](vellox::text::ChunkedOutput& out) { json::write_pretty(out, v, depth); });
+}
+
+TEST(WriterTest, WrittenInChunksIsTheWholeDocument) {
+  const std::size_t chunk = vellox::text::ChunkedOutput::CHUNK_BYTES;
+  std::string long_text;
+  for (std::size_t i = 0; long_text.size() < 3 * chunk; ++i) long_text += "w\"\\\n\x01\xc3\xa9\xf0\x9f\x98\x80\xff/";
+  Value::Object record;
+  record.emplace_back("zeta", Value(long_text));
+  record.emplace_back(std::string(chunk + 3, 'k'),
+                      Value(Value::Array{Value(1.5), Value::integer("123456789012345678901"), Value(), Value(true),
+                                         Value(Value::Object{})}));
+  record.emplace_back("alpha", Value::out_of_range_number("1e400"));
+  Value::Array many;
+  for (int i = 0; i < 5000; ++i) many.push_back(Value(Value::Object{{"id", Value(i)}, {"name", Value("n\u00e9")}}));
+  const Value values[] = {Value(),
+                          Value("short"),
+                          Value(long_text),
+                          Value(std::move(record)),
+                          Value(std::move(many)),
+                          Value(Value::Array{})};
+  for (const Value& v : values) EXPECT_EQ(written_in_chunks(v), json::dump_pretty(v));
+  // A value written as a member at depth 1 is indented as dump_pretty indents it there.
+  const Value inner(Value::Object{{"b", Value(Value::Array{Value(1)})}, {"a", Value(2)}});
+  const std::string nested = json::dump_pretty(Value(Value::Object{{"k", inner}}));
+  EXPECT_EQ("{\n    \"k\": " + written_in_chunks(inner, 1) + "\n}", nested);
+}
+
+TEST(WriterTest, HasJsonFormUnlessANumberIsNotFinite) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_TRUE(json::has_json_form(Value(1.5)));
+  EXPECT_TRUE(json::has_json_form(Value::out_of_range_number("-1e999")));
+  EXPECT_TRUE(json::has_json_form(json::parse(R"({"a": [1, "x", null, {"b": 2.5}]})")));
+  EXPECT_FALSE(json::has_json_form(Value(nan)));
+  EXPECT_FALSE(json::has_json_form(Value(Value::Array{Value(1), Value(-inf)})));
+  EXPECT_FALSE(json::has_json_form(Value(Value::Object{{"a", Value(Value::Object{{"b", Value(inf)}})}})));
+}
+
+}  // namespace

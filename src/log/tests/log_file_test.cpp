@@ -104,6 +104,49 @@ TEST_F(LogFileTest, LineThatWouldReachTheLimitStartsAFreshFile) {
   EXPECT_EQ(fresh.find('a'), std::string::npos);
 }
 
+TEST_F(LogFileTest, StreamedLineIsTheLineWriteWrites) {
+  std::string value;
+  while (value.size() < 3 * vellox::text::ChunkedOutput::CHUNK_BYTES) value += "a %s 100% line\nof text ";
+  logging::Logger logger(path_);
+  logger.write(logging::Level::Info, "output_and_exit", "run.cpp", 7, "Response: %s (%%)", value);
+  logger.write_streamed(logging::Level::Info, "output_and_exit", "run.cpp", 7, "Response: %s (%%)",
+                        [&value](vellox::text::ChunkedOutput& out) { out.append(value); });
+  const std::string text = read(path_);
+  ASSERT_EQ(text.size() % 2, 0u);
+  const std::string first = text.substr(0, text.size() / 2);
+  const std::string second = text.substr(text.size() / 2);
+  const std::size_t timestamp = std::string_view("dddd-dd-dd dd:dd:dd,ddd").size();
+  EXPECT_EQ(first.substr(timestamp), second.substr(timestamp));
+  EXPECT_TRUE(first.ends_with("\nof text  (%)\n"));
+}
+
+TEST_F(LogFileTest, StreamedLineThatWouldReachTheLimitStartsAFreshFile) {
+  {
+    std::ofstream out(path_, std::ios::binary);
+    out << std::string(logging::ROTATION_SIZE_BYTES - 100, 'a');
+  }
+  logging::Logger logger(path_);
+  const auto write_text = [](const std::string& text) {
+    return [text](vellox::text::ChunkedOutput& out) { out.append(text); };
+  };
+  logger.write_streamed(logging::Level::Info, "f", "f.cpp", 1, "%s", write_text(std::string(10, 'b')));
+  EXPECT_FALSE(fs::exists(path_ + ".1"));  // fits below the limit
+  const std::string big(3 * logging::ROTATION_SIZE_BYTES, 'z');
+  logger.write_streamed(logging::Level::Info, "f", "f.cpp", 1, "%s", write_text(big));
+  ASSERT_TRUE(fs::exists(path_ + ".1"));
+  EXPECT_EQ(read(path_ + ".1").find('z'), std::string::npos);
+  const std::string fresh = read(path_);
+  EXPECT_TRUE(fresh.ends_with(")  " + big + "\n"));
+  EXPECT_EQ(fresh.find('a'), std::string::npos);
+  // Below the level the value is not even written.
+  logger.set_level("ERROR");
+  bool called = false;
+  logger.write_streamed(logging::Level::Info, "f", "f.cpp", 1, "%s",
+                        [&called](vellox::text::ChunkedOutput&) { called = true; });
+  EXPECT_FALSE(called);
+  EXPECT_EQ(read(path_), fresh);
+}
+
 TEST_F(LogFileTest, RotationKeepsTwentyCopiesAndDropsTheOldest) {
   for (int n = 1; n <= 20; ++n) std::ofstream(path_ + "." + std::to_string(n)) << "copy " << n;
   std::ofstream(path_, std::ios::binary) << std::string(logging::ROTATION_SIZE_BYTES - 1, 'x');

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "src/json/reader.h"
 #include "src/json/repr.h"
 #include "src/log/url_masking.h"
@@ -77,6 +79,56 @@ TEST(MaskedTextLine, HidesWhatAServerTextMayCarry) {
             "attachment; filename=x; url=https://u:********@h/p");
   EXPECT_EQ(masking::masked_text_line(R"({"token": "T0K", "name": "n"})"), "{'token': '********', 'name': 'n'}");
   EXPECT_EQ(masking::masked_text_line("audit.csv"), "audit.csv");
+}
+
+}  // namespace
+
+namespace {
+
+std::string chunked(const std::function<void(vellox::text::ChunkedOutput&)>& write) {
+  return vellox::text::written_whole(write);
+}
+
+TEST(MaskedRepr, WrittenInChunksIsTheReprOfTheMaskedCopy) {
+  const std::size_t chunk = vellox::text::ChunkedOutput::CHUNK_BYTES;
+  // A long text whose URL passwords fall on and across chunk boundaries.
+  std::string long_text;
+  for (std::size_t i = 0; long_text.size() < 3 * chunk; ++i) {
+    long_text += "see https://user:pw" + std::to_string(i) + "@host:1/p it's \xc3\xa9\n";
+  }
+  const json::Value values[] = {
+      json::parse(R"({"access_token": "T", "n": 1, "inner": {"password": {"deep": [1, 2]}, "ok": 2.5}})"),
+      json::parse(R"([{"api_key": "k"}, "ftp://a:b@c/d", null, true, 12345678901234567890])"),
+      json::parse(R"({"webhook": {"url": "https://x/hook?sig=1"}, "url": "https://x/plain"})"),
+      json::Value(long_text),
+      json::Value(json::Value::Object{{"secret", json::Value(long_text)}, {"notes", json::Value(long_text)}}),
+  };
+  for (const json::Value& value : values) {
+    EXPECT_EQ(chunked([&](vellox::text::ChunkedOutput& out) { masking::append_masked_repr(out, value); }),
+              json::repr(masking::masked(value)));
+    EXPECT_EQ(chunked([&](vellox::text::ChunkedOutput& out) { masking::append_masked_repr(out, value, "webhook"); }),
+              json::repr(masking::masked(value, "webhook")));
+  }
+  const std::string texts[] = {"",
+                               "plain",
+                               " {\"access_token\": \"T\"} ",
+                               "[{\"refresh_token\": \"R\"}]",
+                               "{\"access_token\": ",
+                               "see http://a:b@c",
+                               long_text,
+                               "{\"notes\": \"" + std::string(2 * chunk, 'n') + "\", \"key\": 1}"};
+  for (const std::string& text : texts) {
+    EXPECT_EQ(chunked([&](vellox::text::ChunkedOutput& out) { masking::append_masked_text_repr(out, text); }),
+              json::repr(masking::masked_text(text)));
+  }
+  // Bytes: a JSON document among them is masked like a text, other bytes keep the b'' form.
+  const std::string bytes[] = {"{\"password\": \"p\"}", "id,url\r\nA,http://u:p@h\r\n\xff", long_text};
+  EXPECT_EQ(chunked([&](vellox::text::ChunkedOutput& out) { masking::append_masked_bytes_repr(out, bytes[0]); }),
+            "{'password': '********'}");
+  for (const std::string& raw : {bytes[1], bytes[2]}) {
+    EXPECT_EQ(chunked([&](vellox::text::ChunkedOutput& out) { masking::append_masked_bytes_repr(out, raw); }),
+              json::repr_bytes(masking::masked_urls(raw)));
+  }
 }
 
 }  // namespace

@@ -38,6 +38,25 @@ TEST(ResponseDeserializer, RefusesBytesThatAreNotUtf8AndKeepsTheByteOrderMark) {
   EXPECT_EQ(d.deserialize("\xef\xbb\xbfid", "text/csv").as_string(), "\xef\xbb\xbfid");
 }
 
+TEST(ResponseDeserializer, TakingTheBodyOverGivesWhatReadingAViewGives) {
+  const outcome::ResponseDeserializer d;
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"b": 1, "a": [true, null]})", "application/json"},
+      {R"({"a": 1})", "application/json; charset=utf-8"},
+      {"id,name\r\nA1,first\r\n", "text/csv"},
+      {"", "application/json"},
+      {"{", "application/json"},
+      {"\xef\xbb\xbf\"x\"", "application/json"},
+      {std::string(100000, 'x'), "text/plain"},
+  };
+  for (const auto& [body, type] : cases) {
+    EXPECT_EQ(d.deserialize_owned(std::string(body), type), d.deserialize(body, type)) << body << " " << type;
+  }
+  for (const char* type : {"application/json", "text/csv"}) {
+    EXPECT_THROW(d.deserialize_owned(std::string("\xff\xfe"), type), vellox::InvalidValueError) << type;
+  }
+}
+
 TEST(Formatter, FailureRecordsCarryTheirStatusAndJsonContentType) {
   const outcome::Formatter f;
   const OutcomeRecord value = f.format_value_error(vellox::InvalidValueError("bad value"));
