@@ -173,7 +173,8 @@ std::size_t ParseRun::consume_option(std::size_t index) {
         // Single-dash flags may be combined: "-ch" is "-c" followed by "-h".
         pending.push_back({option, {}});
         const std::size_t size = character_size(*attached, 0);
-        const std::string next_token = "-" + attached->substr(0, size);
+        std::string next_token(1, '-');
+        next_token.append(*attached, 0, size);
         const std::size_t next_option = exact(next_token);
         if (next_option == kNoOption) {
           fail_usage(parser_,
