@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generated/hand_written_runtime/answer_limit.h"
 #include "generated/hand_written_runtime/ascii_case.h"
 
 namespace vellox::api::http {
@@ -58,15 +59,20 @@ void advise_huge_pages(std::string& body) {
 }
 
 // The answer's body; its buffer is sized once, from Content-Length or at the point where
-// an answer of unknown length stops being small.
+// an answer of unknown length stops being small. It never holds more than its limit.
 class Body {
  public:
-  explicit Body(std::string& text) : text_(text) {}
+  Body(std::string& text, std::size_t limit) : text_(text), limit_(limit) {}
 
   void reserve(std::size_t capacity) {
     reserved_ = true;
     try {
-      text_.reserve(capacity);
+      // A fresh buffer takes exactly what is asked, where growing the present one could take
+      // twice its size instead.
+      std::string sized;
+      sized.reserve(capacity);
+      sized.append(text_);
+      text_.swap(sized);
     } catch (const std::bad_alloc&) {
       return;  // the buffer grows while the body arrives
     }
@@ -74,14 +80,18 @@ class Body {
   }
 
   void append(const char* data, std::size_t length) {
+    if (length > limit_ - text_.size()) {
+      throw std::runtime_error(over_answer_limit("The answer's body is longer than", limit_));
+    }
     if (!reserved_ && text_.size() + length > text_.capacity() && text_.size() + length > kSmallBody) {
-      reserve(std::max(kLargeBodyReservation, text_.size() + length));
+      reserve(std::min(limit_, std::max(kLargeBodyReservation, text_.size() + length)));
     }
     text_.append(data, length);
   }
 
  private:
   std::string& text_;
+  std::size_t limit_;
   bool reserved_ = false;
 };
 
@@ -247,7 +257,7 @@ void read_to_end(Input& input, Body& body) {
 
 }  // namespace
 
-HttpResponse read_response(ByteSource& source, bool has_body) {
+HttpResponse read_response(ByteSource& source, bool has_body, std::size_t max_body_bytes) {
   Input input(source);
   std::size_t budget = MAX_HEADER_BYTES;
   HttpResponse response;
@@ -261,10 +271,14 @@ HttpResponse read_response(ByteSource& source, bool has_body) {
   const bool bodiless = !has_body || response.status == 101 || response.status == 204 || response.status == 304;
   if (bodiless) return response;
 
-  Body body(response.body);
+  Body body(response.body, max_body_bytes);
   if (is_chunked(response.headers)) {
     read_chunked(input, body, budget);
   } else if (const std::optional<std::uint64_t> length = content_length(response.headers)) {
+    if (*length > max_body_bytes) {
+      throw std::runtime_error(over_answer_limit(
+          "The answer's Content-Length of " + std::to_string(*length) + " bytes is above", max_body_bytes));
+    }
     if (*length <= kMaxReservation) body.reserve(static_cast<std::size_t>(*length));
     read_exactly(input, body, *length);
   } else {

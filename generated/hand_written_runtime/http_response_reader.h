@@ -4,6 +4,7 @@
 // the end of the connection. A stream that ends before the framing says the answer is
 // whole is a failure, never a short success.
 #include <cstddef>
+#include <cstdint>
 
 #include "generated/hand_written_runtime/http_transport.h"
 
@@ -22,8 +23,10 @@ class ByteSource {
 };
 
 // `has_body`: false for the answer to a HEAD request, which carries no body whatever its
-// headers say. Throws std::runtime_error for an answer that is not HTTP/1.x, is cut short
-// or has headers beyond MAX_HEADER_BYTES.
-HttpResponse read_response(ByteSource& source, bool has_body = true);
+// headers say. `max_body_bytes`: the most the body may hold; a Content-Length above it is
+// refused before the body is read, and a body of another framing that outgrows it stops the
+// transfer. Throws std::runtime_error for an answer that is not HTTP/1.x, is cut short,
+// has headers beyond MAX_HEADER_BYTES or a body beyond `max_body_bytes`.
+HttpResponse read_response(ByteSource& source, bool has_body = true, std::size_t max_body_bytes = SIZE_MAX);
 
 }  // namespace vellox::api::http

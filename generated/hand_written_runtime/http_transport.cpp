@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "generated/hand_written_runtime/answer_limit.h"
 #include "generated/hand_written_runtime/ascii_case.h"
 #include "generated/hand_written_runtime/ca_bundle.h"
 #include "generated/hand_written_runtime/http_response_reader.h"
@@ -116,6 +117,8 @@ class Connection : public ByteSource {
 
 HttpResponse perform(const HttpRequest& request) {
   const int timeout_ms = timeout_milliseconds(request.timeout_seconds);
+  // Read before anything is sent: a limit that cannot be read ends the run with no request made.
+  const std::size_t answer_bytes = answer_limit_from_environment();
   const HttpsAddress address = parse_https_url(request.url);
   std::string head = request_head(request, address);
   const std::optional<ProxySetting> proxy = proxy_for(address.host, [](const char* name) { return std::getenv(name); });
@@ -144,7 +147,7 @@ HttpResponse perform(const HttpRequest& request) {
     connection.write(head);
     if (body) connection.write(request.body);  // a large body is sent in place, never copied
   }
-  return read_response(connection, request.method != "HEAD");
+  return read_response(connection, request.method != "HEAD", answer_bytes);
 }
 
 }  // namespace vellox::api::http

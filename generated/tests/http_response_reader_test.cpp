@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vellox::api::http {
 namespace {
@@ -130,6 +133,42 @@ TEST(HttpResponseReader, SaysWhyHugeHeadersWereRefused) {
     FAIL() << "no failure raised";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "The answer's headers are longer than 262144 bytes; the answer was refused");
+  }
+}
+
+// Each framing, at the limit and one byte over it; a body of unknown length reserves no
+// more than the limit once it stops being small.
+TEST(HttpResponseReader, HoldsNoMoreThanItsLimit) {
+  const std::size_t limit = (std::size_t{2} << 20) + 5;
+  const auto answers = [](const std::string& body) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx", body.size());
+    return std::vector<std::pair<const char*, std::string>>{
+        {"Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
+        {"chunked",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(size) + "\r\n" + body + "\r\n0\r\n\r\n"},
+        {"ended by the connection", "HTTP/1.1 200 OK\r\n\r\n" + body},
+    };
+  };
+  for (const auto& [what, answer] : answers(std::string(limit, 'x'))) {
+    SCOPED_TRACE(what);
+    TextSource source(answer, 65536);
+    const HttpResponse response = read_response(source, true, limit);
+    EXPECT_EQ(response.body.size(), limit);
+    EXPECT_LE(response.body.capacity(), limit);
+  }
+  const std::string over = " VELLOX_MAX_ANSWER_BYTES (2097157 bytes); the answer was refused";
+  for (const auto& [what, answer] : answers(std::string(limit + 1, 'x'))) {
+    SCOPED_TRACE(what);
+    TextSource source(answer, 65536);
+    try {
+      read_response(source, true, limit);
+      ADD_FAILURE() << "the body was read";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), std::string(what) == "Content-Length"
+                                  ? "The answer's Content-Length of 2097158 bytes is above" + over
+                                  : "The answer's body is longer than" + over);
+    }
   }
 }
 

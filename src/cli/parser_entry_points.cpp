@@ -24,10 +24,11 @@ ParseOutcome Parser::parse(const std::vector<std::string>& args) const {
     ParseResult result;
     const std::vector<std::string> extras = ParseRun(*this, result).run(args);
     if (!extras.empty()) {
+      // One space between items, as argparse joins them: an empty item still takes its place.
       std::string words;
-      for (const std::string& word : extras) {
-        if (!words.empty()) words += ' ';
-        words += word;
+      for (std::size_t i = 0; i < extras.size(); ++i) {
+        if (i > 0) words += ' ';
+        words += extras[i];
       }
       fail_usage(*this, "unrecognized arguments: " + words);
     }

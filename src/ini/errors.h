@@ -13,7 +13,8 @@ class Error : public std::runtime_error {
 };
 
 // One value cannot be expanded: a reference to a missing key, a stray percent sign,
-// or references nested too deeply. Other values of the file stay usable.
+// references nested too deeply, or an expansion beyond MAX_EXPANSION_BYTES. Other values
+// of the file stay usable.
 class InterpolationError : public std::runtime_error {
  public:
   InterpolationError(std::string section, std::string key, const std::string& message)

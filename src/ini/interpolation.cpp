@@ -23,6 +23,12 @@ class Expander {
  private:
   [[noreturn]] void refuse(const std::string& message) const { throw InterpolationError(section_, key_, message); }
 
+  // `what`: how the expansion outgrew its bounds. Checked before anything is added, so the
+  // value never holds more than MAX_EXPANSION_BYTES.
+  [[noreturn]] void refuse_too_large(const std::string& what) const {
+    refuse("Value too large in value substitution: " + where() + " " + what + ". Raw value: " + shown_raw());
+  }
+
   std::string where() const {
     return "option " + text::quoted(secrets_.shown_key(key_)) + " in section " + text::quoted(section_);
   }
@@ -61,6 +67,9 @@ class Expander {
         const std::string reference = text::to_lower(rest.substr(2, close - 2));
         rest.remove_prefix(close + 2);
         const std::string* value = lookup_(reference);
+        if (value != nullptr && ++references_followed_ > MAX_EXPANSION_BYTES) {
+          refuse_too_large("follows more than " + std::to_string(MAX_EXPANSION_BYTES) + " references");
+        }
         if (value == nullptr) {
           refuse("Bad value substitution: " + where() + " contains an interpolation key " +
                  shown_piece(secrets_.shown_key(reference), secret) +
@@ -80,7 +89,10 @@ class Expander {
     }
   }
 
-  static void append(Expansion& out, std::string_view text) {
+  void append(Expansion& out, std::string_view text) const {
+    if (text.size() > MAX_EXPANSION_BYTES - out.value.size()) {
+      refuse_too_large("expands to more than " + std::to_string(MAX_EXPANSION_BYTES) + " bytes");
+    }
     out.value += text;
     out.shown += text;
   }
@@ -90,6 +102,7 @@ class Expander {
   const std::string& raw_;
   const RawLookup& lookup_;
   const SecretLookup& secrets_;
+  std::size_t references_followed_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // Expansion of %(key)s references and %% in values.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,11 @@ namespace ini {
 
 // How deeply references may be nested before a value is given up.
 inline constexpr int MAX_INTERPOLATION_DEPTH = 10;
+
+// How large an expanded value may grow, in bytes; beyond it the value is given up. Each
+// reference followed counts as one step, and no more than this many steps are taken either,
+// so that references to empty values cannot keep the expansion busy without bound.
+inline constexpr std::size_t MAX_EXPANSION_BYTES = std::size_t{1} << 20;
 
 // Finds the raw value of a key (already in lower case), or gives nullptr.
 using RawLookup = std::function<const std::string*(const std::string& key)>;

@@ -64,6 +64,115 @@ TEST(ServerFaults, HugeHeadersAreRefusedWithAClearText) {
             "The answer's headers are longer than 262144 bytes; the answer was refused");
 }
 
+// A header line of 200 KB stays within the bound on the header block and is read.
+TEST(ServerFaults, ALongHeaderLineWithinTheBoundIsRead) {
+  const RawTlsServer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nX-Padding: " +
+                            std::string(200 * 1024, 'a') + "\r\nContent-Length: 2\r\n\r\n{}");
+  const WorkingDirectory dir;
+  const ProgramRun run = dir.run(command_for(server.host(), "policies_list"));
+  EXPECT_EQ(run.exit_status, 200) << run.err;
+  EXPECT_EQ(run.err, record_text("application/json", "{}", 200));
+}
+
+TEST(ServerFaults, TwoDifferentContentLengthsAreAFailure) {
+  const RawTlsServer server(
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}x");
+  const WorkingDirectory dir;
+  const ProgramRun run = dir.run(command_for(server.host(), "policies_list"));
+  expect_one_failure_record(run);
+  EXPECT_EQ(record_of(run).find("response")->as_string(), "The answer has conflicting Content-Length headers");
+}
+
+// The headers of an answer are those before its body: a Content-Disposition in the trailer
+// of a chunked body names no file.
+TEST(ServerFaults, AContentDispositionInTheTrailerIsNotObeyed) {
+  const RawTlsServer server(
+      "HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nTransfer-Encoding: chunked\r\n\r\n"
+      "4\r\na,b\n\r\n0\r\nContent-Disposition: attachment; filename=x.csv\r\n\r\n");
+  const WorkingDirectory dir;
+  const ProgramRun run = dir.run(command_for(server.host(), "reports_audit_list"));
+  EXPECT_EQ(run.exit_status, 200) << run.err;
+  EXPECT_TRUE(contains(run.err, "a,b")) << run.err;
+  EXPECT_FALSE(contains(run.err, "x.csv")) << run.err;
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"vellox_api_client.log"});
+}
+
+constexpr const char* kLimitVariable = "VELLOX_MAX_ANSWER_BYTES";
+
+ProgramRun run_with_limit(const WorkingDirectory& dir, const RawTlsServer& server, const std::string& command,
+                          const std::string& limit) {
+  return dir.run_in_environment(command_for(server.host(), command), {{kLimitVariable, limit}});
+}
+
+// A server that never ends its chunked body: the transfer stops at the limit, for a file
+// answer as for any other, and nothing is saved.
+TEST(AnswerLimit, AnEndlessChunkedBodyStopsAtTheLimit) {
+  const std::string chunk = "1000\r\n" + std::string(0x1000, 'x') + "\r\n";
+  const RawTlsServer json_server(
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n", chunk,
+      std::size_t{64} << 20);
+  const RawTlsServer file_server(
+      "HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nContent-Disposition: attachment; filename=r.csv\r\n"
+      "Transfer-Encoding: chunked\r\n\r\n",
+      chunk, std::size_t{64} << 20);
+  const std::string text =
+      "The answer's body is longer than VELLOX_MAX_ANSWER_BYTES (100000 bytes); the answer was refused";
+  const std::pair<const RawTlsServer*, const char*> cases[] = {{&json_server, "policies_list"},
+                                                               {&file_server, "reports_audit_list"}};
+  for (const auto& [server, command] : cases) {
+    SCOPED_TRACE(command);
+    const WorkingDirectory dir;
+    const ProgramRun run = run_with_limit(dir, *server, command, "100000");
+    expect_one_failure_record(run);
+    EXPECT_EQ(record_of(run).find("response")->as_string(), text);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"vellox_api_client.log"});
+  }
+}
+
+// The server announces more than the limit and then sends nothing: the refusal comes from
+// the announcement, before any of the body is waited for.
+TEST(AnswerLimit, AContentLengthAboveTheLimitIsRefusedBeforeTheBody) {
+  const RawTlsServer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100001\r\n\r\n");
+  const WorkingDirectory dir;
+  const ProgramRun run = run_with_limit(dir, server, "policies_list", "100000");
+  expect_one_failure_record(run);
+  EXPECT_EQ(record_of(run).find("response")->as_string(),
+            "The answer's Content-Length of 100001 bytes is above VELLOX_MAX_ANSWER_BYTES (100000 bytes); the answer "
+            "was refused");
+}
+
+TEST(AnswerLimit, ABodyOfExactlyTheLimitIsRead) {
+  const std::string body = "\"" + std::string(99998, 'a') + "\"";
+  const std::string json_head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+  const std::string cases[] = {
+      json_head + "Content-Length: 100000\r\n\r\n" + body,
+      json_head + "Transfer-Encoding: chunked\r\n\r\n186a0\r\n" + body + "\r\n0\r\n\r\n",
+      json_head + "Connection: close\r\n\r\n" + body,
+  };
+  for (const std::string& answer : cases) {
+    SCOPED_TRACE(answer.substr(0, json_head.size() + 40));
+    const RawTlsServer server(answer);
+    const WorkingDirectory dir;
+    const ProgramRun run = run_with_limit(dir, server, "policies_list", "100000");
+    EXPECT_EQ(run.exit_status, 200) << run.err.substr(0, 300);
+    EXPECT_EQ(run.err, record_text("application/json", body, 200));
+  }
+}
+
+// A limit that is not a positive whole number ends the run before anything is sent.
+TEST(AnswerLimit, ALimitThatIsNoPositiveWholeNumberSendsNothing) {
+  const RawTlsServer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+  for (const char* limit : {"", "0", "000", "-5", "+5", "1e5", "100000 ", " 100000", "12abc", "0x100"}) {
+    SCOPED_TRACE(std::string("'") + limit + "'");
+    const WorkingDirectory dir;
+    const ProgramRun run = run_with_limit(dir, server, "policies_list", limit);
+    expect_one_failure_record(run);
+    EXPECT_EQ(record_of(run).find("response")->as_string(),
+              "VELLOX_MAX_ANSWER_BYTES must be a positive whole number of bytes; the request was not sent");
+  }
+  EXPECT_EQ(server.requests(), 0);
+}
+
 class HugeAnswers : public ServerSuite {};
 
 TEST_F(HugeAnswers, AHugeReportIsSavedWhole) {

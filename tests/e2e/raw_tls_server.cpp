@@ -6,6 +6,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,7 +24,13 @@ struct RawTlsServer::Tls {
   }
 };
 
-RawTlsServer::RawTlsServer(std::string reply) : tls_(std::make_unique<Tls>()), reply_(std::move(reply)) {
+RawTlsServer::RawTlsServer(std::string reply, std::string repeated, std::size_t repeated_bytes)
+    : tls_(std::make_unique<Tls>()),
+      reply_(std::move(reply)),
+      repeated_(std::move(repeated)),
+      repeated_bytes_(repeated_bytes) {
+  // A client that goes away in the middle of a write is an outcome of the test, not a signal.
+  ::signal(SIGPIPE, SIG_IGN);
   tls_->context = SSL_CTX_new(TLS_server_method());
   if (tls_->context == nullptr ||
       SSL_CTX_use_certificate_chain_file(tls_->context, tls_->certificate.certificate_path().c_str()) != 1 ||
@@ -74,6 +81,7 @@ void RawTlsServer::serve() {
 void RawTlsServer::serve_connection(int fd) {
   timeval limit{5, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
   SSL* ssl = SSL_new(tls_->context);
   SSL_set_fd(ssl, fd);
   if (SSL_accept(ssl) == 1) {
@@ -86,7 +94,10 @@ void RawTlsServer::serve_connection(int fd) {
     }
     if (request.find("\r\n\r\n") != std::string::npos) {
       ++requests_;
-      if (!reply_.empty()) SSL_write(ssl, reply_.data(), static_cast<int>(reply_.size()));
+      bool open = reply_.empty() || SSL_write(ssl, reply_.data(), static_cast<int>(reply_.size())) > 0;
+      for (std::size_t sent = 0; open && !repeated_.empty() && sent < repeated_bytes_; sent += repeated_.size()) {
+        open = SSL_write(ssl, repeated_.data(), static_cast<int>(repeated_.size())) > 0;
+      }
     }
   }
   // No TLS close notification: the connection simply ends, as when a server goes away.

@@ -1,8 +1,9 @@
 #pragma once
 // A TLS server on 127.0.0.1 that answers every connection with the same bytes and then
 // closes it, whatever HTTP would require: for answers a real server would not give
-// (garbage, a connection closed half-way through the answer).
+// (garbage, a connection closed half-way through the answer, a body without end).
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,8 +12,10 @@ namespace vellox::e2e {
 
 class RawTlsServer {
  public:
-  // `reply`: written after the request's header block has been read; may be empty.
-  explicit RawTlsServer(std::string reply);
+  // `reply`: written after the request's header block has been read; may be empty. Then
+  // `repeated` is written again and again, until `repeated_bytes` have gone out that way or
+  // the client stops reading.
+  explicit RawTlsServer(std::string reply, std::string repeated = {}, std::size_t repeated_bytes = 0);
   ~RawTlsServer();
   RawTlsServer(const RawTlsServer&) = delete;
   RawTlsServer& operator=(const RawTlsServer&) = delete;
@@ -29,6 +32,8 @@ class RawTlsServer {
   struct Tls;
   std::unique_ptr<Tls> tls_;
   std::string reply_;
+  std::string repeated_;
+  std::size_t repeated_bytes_ = 0;
   int listen_fd_ = -1;
   int stop_pipe_[2] = {-1, -1};
   int port_ = 0;

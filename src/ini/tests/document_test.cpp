@@ -138,6 +138,61 @@ TEST(Document, ReferencesTooDeepAreRefusedAtTheLimit) {
   EXPECT_THROW(document.get("s", "k10"), ini::InterpolationError);
 }
 
+std::string expansion_failure(const Document& document, std::string_view section, std::string_view key) {
+  try {
+    const std::optional<std::string> value = document.get(section, key);
+    return "(expanded to " + std::to_string(value ? value->size() : 0) + " bytes)";
+  } catch (const ini::InterpolationError& refusal) {
+    return refusal.what();
+  }
+}
+
+TEST(Document, AnExpansionMayReachOneMebibyteButNotPassIt) {
+  // The leaf holds no percent sign, so it stands as written; `%%` adds one byte each.
+  const std::string leaf(1048576 - 2, 'x');
+  const Document document = Document::parse("[s]\nleaf = " + leaf + "\nat = %(leaf)s%%%%\nover = %(leaf)s%%%%%%\n");
+  EXPECT_EQ(document.get("s", "at"), leaf + "%%");
+  EXPECT_EQ(expansion_failure(document, "s", "over"),
+            "Value too large in value substitution: option 'over' in section 's' expands to more than 1048576 "
+            "bytes. Raw value: '%(leaf)s%%%%%%'");
+}
+
+std::string ten_references_to(int key) {
+  std::string text;
+  for (int n = 0; n < 10; ++n) text += "%(k" + std::to_string(key) + ")s";
+  return text;
+}
+
+// Every key refers ten times to the next one: a file of a few hundred bytes that would
+// expand to 10^8 bytes, or follow over a million references to empty values.
+std::string reference_bomb(int keys, const std::string& last_value) {
+  std::string text = "[s]\n";
+  for (int i = 0; i < keys; ++i) text += "k" + std::to_string(i) + " = " + ten_references_to(i + 1) + "\n";
+  return text + "k" + std::to_string(keys) + " = " + last_value + "\n";
+}
+
+TEST(Document, ReferenceBombsAreRefusedAndTheOtherValuesStay) {
+  const Document wide = Document::parse(reference_bomb(7, "0123456789") + "plain = kept\n");
+  EXPECT_EQ(expansion_failure(wide, "s", "k0"),
+            "Value too large in value substitution: option 'k0' in section 's' expands to more than 1048576 "
+            "bytes. Raw value: '" +
+                ten_references_to(1) + "'");
+  // Ten times ten times ten times ten bytes: 10^6 bytes, under the limit.
+  EXPECT_EQ(wide.get("s", "k2")->size(), 1000000u);
+  std::vector<std::string> refused;
+  const Items items =
+      wide.items_lenient("s", [&](const std::string& key, const std::string&) { refused.push_back(key); });
+  EXPECT_EQ(refused, (std::vector<std::string>{"k0", "k1"}));
+  EXPECT_EQ(items.back(), (std::pair<std::string, std::string>("plain", "kept")));
+
+  const Document empty_leaves = Document::parse(reference_bomb(6, ""));
+  EXPECT_EQ(expansion_failure(empty_leaves, "s", "k0"),
+            "Value too large in value substitution: option 'k0' in section 's' follows more than 1048576 "
+            "references. Raw value: '" +
+                ten_references_to(1) + "'");
+  EXPECT_EQ(empty_leaves.get("s", "k1"), "");
+}
+
 }  // namespace
 
 namespace secrets_in_messages {
@@ -255,6 +310,20 @@ TEST(DocumentSecrets, ExpansionShowsNoSecret) {
   EXPECT_EQ(continued.get("a", "level"), "info\npassword = pw");
   EXPECT_EQ(continued.get_shown("a", "level"), "********");
   EXPECT_EQ(continued.shown_key("level"), "level");
+}
+
+TEST(DocumentSecrets, AnExpansionTooLargeQuotesNoSecret) {
+  const Document document =
+      Document::parse("[a]\npassword = " + std::string(600000, 's') + "\nmy_token = %(password)s%(password)s\n",
+                      "f.cfg", test_secrets());
+  try {
+    document.get("a", "my_token");
+    ADD_FAILURE() << "the value was expanded";
+  } catch (const ini::InterpolationError& refusal) {
+    EXPECT_EQ(std::string(refusal.what()),
+              "Value too large in value substitution: option 'my_token' in section 'a' expands to more than "
+              "1048576 bytes. Raw value: '********'");
+  }
 }
 
 }  // namespace secrets_in_messages

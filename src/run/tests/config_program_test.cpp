@@ -149,6 +149,45 @@ TEST_F(ConfiguredProgramTest, ConfiguredLevelAppliesAfterTheConfigurationLines) 
   EXPECT_TRUE(request_logged);
 }
 
+// Eight keys, each referring ten times to the next: expanded, the first would hold 10^8
+// bytes. Values whose expansion would pass 1 MiB or follow more than 2^20 references are
+// refused and left out, and the help still comes.
+TEST_F(ConfiguredProgramTest, AReferenceBombIsLeftOutAndTheHelpStillComes) {
+  std::string file = "[logging]\nlog_level = ERROR\n[arguments]\n";
+  for (int key = 0; key < 8; ++key) {
+    file += "k" + std::to_string(key) + " = ";
+    for (int n = 0; n < 10; ++n) file += "%(k" + std::to_string(key + 1) + ")s";
+    file += "\n";
+  }
+  file += "k8 = x\n";
+  write_configuration(file);
+  const vellox::test::ChildProcessResult result = run({"-h"});
+  ASSERT_TRUE(result.exited) << "timed out: " << result.timed_out << ", signal " << result.signal;
+  EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+  EXPECT_NE(result.standard_output.find("API commands"), std::string::npos) << result.standard_output;
+
+  std::vector<std::string> errors;
+  for (const LogLine& line : log_lines()) {
+    if (line.level == "ERROR") errors.push_back(line.message);
+  }
+  // Each of k0 to k2 would follow more than 2^20 references of one byte each; k3 follows
+  // 111,110 and is kept.
+  ASSERT_EQ(errors.size(), 3u);
+  for (int key = 0; key < 3; ++key) {
+    std::string raw;
+    for (int n = 0; n < 10; ++n) raw += "%(k" + std::to_string(key + 1) + ")s";
+    const std::string name = "k" + std::to_string(key);
+    EXPECT_EQ(errors[static_cast<std::size_t>(key)],
+              "Option '" + name +
+                  "' of section 'arguments' in 'vellox_api_client.cfg' is left out. Reason: Value too "
+                  "large in value substitution: option '" +
+                  name +
+                  "' in section 'arguments' follows more than 1048576 "
+                  "references. Raw value: '" +
+                  raw + "'");
+  }
+}
+
 // The whole log of a run with a refused file that hides secrets in every way the reader's
 // messages could show them: the ERROR line quotes the file's bad lines masked.
 TEST_F(ConfiguredProgramTest, ARefusedFileShowsNoSecretInTheLog) {
