@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -116,14 +117,27 @@ std::string timestamp_now() {
 }  // namespace
 
 void Logger::rotate() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  // The copies are renamed while the file is still open, so that a lock held on it by the
+  // caller lasts until the new file takes its place.
   for (int n = ROTATED_COPIES - 1; n >= 1; --n) {
     const std::string source = path_with_number(path_, n);
     if (exists(source)) std::rename(source.c_str(), path_with_number(path_, n + 1).c_str());
   }
   if (exists(path_)) std::rename(path_.c_str(), path_with_number(path_, 1).c_str());
+  reopen();
+}
+
+void Logger::reopen() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   open_file();
+}
+
+bool Logger::path_names_open_file() const {
+  struct stat open_file {};
+  struct stat named {};
+  return ::fstat(fd_, &open_file) == 0 && ::stat(path_.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
+         open_file.st_ino == named.st_ino;
 }
 
 std::string Logger::line_head(Level level, const char* routine, const char* file, int line) const {
@@ -145,11 +159,26 @@ std::string Logger::line_head(Level level, const char* routine, const char* file
 }
 
 bool Logger::make_room_for(std::size_t line_bytes) {
-  // Another run may have written to the same file since it was opened: take its size now.
-  struct stat st {};
-  if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = st.st_size;
-  if (size_ + static_cast<std::int64_t>(line_bytes) >= ROTATION_SIZE_BYTES) rotate();
-  return fd_ >= 0;  // otherwise the line is lost, the run goes on
+  // Other runs may write to and rotate the same file at the same time. A run whose file was
+  // renamed away by another one's rotation reopens the file under its name instead of
+  // rotating again, which would push full copies off the end; and the check and the renames
+  // are made under an exclusive lock on the file, so that two runs never rotate at once.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    if (fd_ < 0 || !path_names_open_file()) reopen();
+    if (fd_ < 0) return false;  // the line is lost, the run goes on
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) size_ = st.st_size;
+    if (size_ + static_cast<std::int64_t>(line_bytes) < ROTATION_SIZE_BYTES) return true;
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) break;  // no lock to be had: rotate as a single run would
+    }
+    if (path_names_open_file()) {
+      rotate();  // closing the old file releases the lock
+      return fd_ >= 0;
+    }
+    ::flock(fd_, LOCK_UN);  // another run rotated first: look at the new file
+  }
+  return fd_ >= 0;
 }
 
 bool Logger::append_to_file(std::string_view bytes) {

@@ -72,7 +72,10 @@ class Logger {
 
  private:
   void open_file();
+  void reopen();
   void rotate();
+  // Whether the path still names the file this logger has open (same device and inode).
+  bool path_names_open_file() const;
   // The line up to its message: timestamp, thread, level, routine, file and line number.
   std::string line_head(Level level, const char* routine, const char* file, int line) const;
   // Rotates first when a line of `line_bytes` would bring the file to the rotation size;

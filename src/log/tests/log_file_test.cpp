@@ -1,11 +1,15 @@
 #include "src/log/log_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "src/common/failures.h"
 
@@ -157,6 +161,66 @@ TEST_F(LogFileTest, RotationKeepsTwentyCopiesAndDropsTheOldest) {
   EXPECT_EQ(read(path_ + ".20"), "copy 19");
   EXPECT_EQ(read(path_ + ".1").size(), static_cast<size_t>(logging::ROTATION_SIZE_BYTES - 1));
   EXPECT_NE(read(path_).find("new"), std::string::npos);
+}
+
+// Many processes on one log, as a shell loop with `&` or a CI matrix runs the program: each
+// child runs short "runs" (a logger opened, a few lines, closed) while the others rotate.
+// No line may be lost, and every rotated copy must be a full one: a process whose file was
+// just renamed by another one's rotation reopens the file instead of rotating again.
+TEST_F(LogFileTest, ManyProcessesLoseNoLineAndRotateOncePerFullFile) {
+  constexpr int kChildren = 16;
+  constexpr int kRuns = 40;
+  constexpr int kLinesPerRun = 4;
+  const std::string filler(1000, 'x');
+  std::vector<pid_t> children;
+  for (int c = 0; c < kChildren; ++c) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int r = 0; r < kRuns; ++r) {
+        logging::Logger logger(path_);
+        for (int l = 0; l < kLinesPerRun; ++l) {
+          logger.write(logging::Level::Info, "run", "f.cpp", 1, "child %d run %d line %d %s", c, r, l, filler);
+        }
+      }
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  std::set<std::string> seen;
+  std::size_t lines = 0;
+  std::vector<std::string> files{path_};
+  for (int n = 1; n <= 20; ++n) files.push_back(path_ + "." + std::to_string(n));
+  std::uintmax_t total_bytes = 0;
+  int copies = 0;
+  for (const std::string& file : files) {
+    if (!fs::exists(file)) continue;
+    if (file != path_) {
+      ++copies;
+      // A copy is rotated away only when the next line would bring it to 1 MiB.
+      EXPECT_GT(fs::file_size(file), logging::ROTATION_SIZE_BYTES - 2 * (filler.size() + 200)) << file;
+    }
+    total_bytes += fs::file_size(file);
+    std::istringstream text(read(file));
+    for (std::string line; std::getline(text, line);) {
+      const std::size_t at = line.find("child ");
+      ASSERT_NE(at, std::string::npos) << line.substr(0, 200);
+      ++lines;
+      seen.insert(line.substr(at, line.find(" x") - at));
+    }
+  }
+  EXPECT_EQ(lines, std::size_t{kChildren} * kRuns * kLinesPerRun);
+  EXPECT_EQ(seen.size(), std::size_t{kChildren} * kRuns * kLinesPerRun);
+  // About 2.9 MB were written: the file rolled over at least twice.
+  EXPECT_GE(copies, 2);
+  EXPECT_LE(static_cast<std::uintmax_t>(copies) * logging::ROTATION_SIZE_BYTES,
+            total_bytes + static_cast<std::uintmax_t>(copies) * 2 * (filler.size() + 200));
 }
 
 TEST_F(LogFileTest, UnwritableFileNeverStopsTheRun) {
