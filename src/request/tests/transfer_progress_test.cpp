@@ -51,7 +51,7 @@ TEST(TransferProgress, TheLineIsRedrawnInPlaceAFewTimesASecondAndErasedAtTheEnd)
   // A report after the end draws nothing, and a second finish erases nothing.
   EXPECT_EQ(display.report_at(5s, 8192, 8192), "");
   display.progress.finish();
-  EXPECT_EQ(display.out.size(), drawn + 3);
+  EXPECT_EQ(display.out.size(), drawn + 4);
 }
 
 TEST(TransferProgress, TheDestructorErasesALineThatIsShown) {
