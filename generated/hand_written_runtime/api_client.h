@@ -4,6 +4,7 @@
 #include <string>
 
 #include "generated/hand_written_runtime/configuration.h"
+#include "generated/hand_written_runtime/transfer_observer.h"
 
 namespace vellox::api {
 
@@ -18,6 +19,9 @@ class ApiClient {
 
   // Sent with every request; the caller replaces them as a whole.
   HeaderMap default_headers;
+
+  // Told how each answer's body arrives; null for none. Not owned.
+  http::TransferObserver* transfer_observer = nullptr;
 
  private:
   Configuration configuration_;

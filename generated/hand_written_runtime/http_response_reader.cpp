@@ -62,7 +62,14 @@ void advise_huge_pages(std::string& body) {
 // an answer of unknown length stops being small. It never holds more than its limit.
 class Body {
  public:
-  Body(std::string& text, std::size_t limit) : text_(text), limit_(limit) {}
+  Body(std::string& text, std::size_t limit, TransferObserver* observer)
+      : text_(text), limit_(limit), observer_(observer) {}
+
+  // The body begins; `total` is its announced length, when there is one.
+  void begin(std::optional<std::uint64_t> total) {
+    total_ = total;
+    if (observer_ != nullptr) observer_->body_progress(0, total_);
+  }
 
   void reserve(std::size_t capacity) {
     reserved_ = true;
@@ -87,11 +94,14 @@ class Body {
       reserve(std::min(limit_, std::max(kLargeBodyReservation, text_.size() + length)));
     }
     text_.append(data, length);
+    if (observer_ != nullptr) observer_->body_progress(text_.size(), total_);
   }
 
  private:
   std::string& text_;
   std::size_t limit_;
+  TransferObserver* observer_;
+  std::optional<std::uint64_t> total_;
   bool reserved_ = false;
 };
 
@@ -257,7 +267,7 @@ void read_to_end(Input& input, Body& body) {
 
 }  // namespace
 
-HttpResponse read_response(ByteSource& source, bool has_body, std::size_t max_body_bytes) {
+HttpResponse read_response(ByteSource& source, bool has_body, std::size_t max_body_bytes, TransferObserver* observer) {
   Input input(source);
   std::size_t budget = MAX_HEADER_BYTES;
   HttpResponse response;
@@ -271,8 +281,9 @@ HttpResponse read_response(ByteSource& source, bool has_body, std::size_t max_bo
   const bool bodiless = !has_body || response.status == 101 || response.status == 204 || response.status == 304;
   if (bodiless) return response;
 
-  Body body(response.body, max_body_bytes);
+  Body body(response.body, max_body_bytes, observer);
   if (is_chunked(response.headers)) {
+    body.begin(std::nullopt);
     read_chunked(input, body, budget);
   } else if (const std::optional<std::uint64_t> length = content_length(response.headers)) {
     if (*length > max_body_bytes) {
@@ -280,8 +291,10 @@ HttpResponse read_response(ByteSource& source, bool has_body, std::size_t max_bo
           "The answer's Content-Length of " + std::to_string(*length) + " bytes is above", max_body_bytes));
     }
     if (*length <= kMaxReservation) body.reserve(static_cast<std::size_t>(*length));
+    body.begin(length);
     read_exactly(input, body, *length);
   } else {
+    body.begin(std::nullopt);
     read_to_end(input, body);
   }
   return response;

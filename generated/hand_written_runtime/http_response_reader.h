@@ -26,7 +26,9 @@ class ByteSource {
 // headers say. `max_body_bytes`: the most the body may hold; a Content-Length above it is
 // refused before the body is read, and a body of another framing that outgrows it stops the
 // transfer. Throws std::runtime_error for an answer that is not HTTP/1.x, is cut short,
-// has headers beyond MAX_HEADER_BYTES or a body beyond `max_body_bytes`.
-HttpResponse read_response(ByteSource& source, bool has_body = true, std::size_t max_body_bytes = SIZE_MAX);
+// has headers beyond MAX_HEADER_BYTES or a body beyond `max_body_bytes`. `observer`, when
+// given, is told when the body begins and after every piece of it.
+HttpResponse read_response(ByteSource& source, bool has_body = true, std::size_t max_body_bytes = SIZE_MAX,
+                           TransferObserver* observer = nullptr);
 
 }  // namespace vellox::api::http

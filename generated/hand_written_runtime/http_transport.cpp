@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "generated/hand_written_runtime/added_ca_bundle.h"
 #include "generated/hand_written_runtime/answer_limit.h"
 #include "generated/hand_written_runtime/ascii_case.h"
 #include "generated/hand_written_runtime/ca_bundle.h"
@@ -119,6 +120,9 @@ HttpResponse perform(const HttpRequest& request) {
   const int timeout_ms = timeout_milliseconds(request.timeout_seconds);
   // Read before anything is sent: a limit that cannot be read ends the run with no request made.
   const std::size_t answer_bytes = answer_limit_from_environment();
+  // Likewise the added CA certificates, which matter only when the server is verified.
+  const std::optional<std::string> added_trust =
+      request.verify_tls ? added_ca_bundle_from_environment() : std::optional<std::string>();
   const HttpsAddress address = parse_https_url(request.url);
   std::string head = request_head(request, address);
   const std::optional<ProxySetting> proxy = proxy_for(address.host, [](const char* name) { return std::getenv(name); });
@@ -133,7 +137,13 @@ HttpResponse perform(const HttpRequest& request) {
     target.proxy_password = proxy->password ? proxy->password->c_str() : nullptr;
   }
   target.verify = request.verify_tls ? 1 : 0;
-  const std::string_view bundle = ca_bundle();
+  std::string trusted;  // the shipped bundle followed by the added certificates, when there are any
+  std::string_view bundle = ca_bundle();
+  if (added_trust) {
+    trusted.reserve(bundle.size() + 1 + added_trust->size());
+    trusted.append(bundle).append("\n").append(*added_trust);
+    bundle = trusted;
+  }
   target.ca_pem = bundle.data();
   target.ca_pem_length = bundle.size();
   target.timeout_ms = timeout_ms;
@@ -147,7 +157,7 @@ HttpResponse perform(const HttpRequest& request) {
     connection.write(head);
     if (body) connection.write(request.body);  // a large body is sent in place, never copied
   }
-  return read_response(connection, request.method != "HEAD", answer_bytes);
+  return read_response(connection, request.method != "HEAD", answer_bytes, request.observer);
 }
 
 }  // namespace vellox::api::http

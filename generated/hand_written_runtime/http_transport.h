@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generated/hand_written_runtime/response_headers.h"
+#include "generated/hand_written_runtime/transfer_observer.h"
 
 namespace vellox::api::http {
 
@@ -15,8 +16,9 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;  // sent as given
   bool has_body = false;
   std::string body;
-  bool verify_tls = true;         // verify against the bundled CA certificates
-  double timeout_seconds = 60.0;  // bounds the connection and every wait for data
+  bool verify_tls = true;                // verify against the bundled CA certificates
+  double timeout_seconds = 60.0;         // bounds the connection and every wait for data
+  TransferObserver* observer = nullptr;  // told how the answer's body arrives; may be null
 };
 
 struct HttpResponse {

@@ -175,6 +175,7 @@ ApiResult Service::call(const OperationDesc& operation, const CallArguments& arg
   request.url = build_url(client_->configuration().host, operation, prepared);
   request.verify_tls = client_->configuration().verify_ssl;
   request.timeout_seconds = prepared.timeout_seconds;
+  request.observer = client_->transfer_observer;
   for (const auto& [name, value] : client_->default_headers) request.headers.emplace_back(name, value);
   if (prepared.body != nullptr) {
     request.has_body = true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -169,6 +170,60 @@ TEST(HttpResponseReader, HoldsNoMoreThanItsLimit) {
                                   ? "The answer's Content-Length of 2097158 bytes is above" + over
                                   : "The answer's body is longer than" + over);
     }
+  }
+}
+
+// Keeps every report of a transfer.
+class RecordingObserver : public TransferObserver {
+ public:
+  void body_progress(std::uint64_t received, std::optional<std::uint64_t> total) override {
+    reports.emplace_back(received, total);
+  }
+  std::vector<std::pair<std::uint64_t, std::optional<std::uint64_t>>> reports;
+};
+
+TEST(HttpResponseReader, ReportsTheBodysBytesAsTheyArrive) {
+  struct Case {
+    const char* what;
+    std::string answer;
+    bool has_body;
+    std::optional<std::uint64_t> total;
+    std::uint64_t received;  // at the last report
+  };
+  const Case cases[] = {
+      {"Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n0123456789", true, 10, 10},
+      {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nabcd\r\n6\r\nefghij\r\n0\r\n\r\n", true,
+       std::nullopt, 10},
+      {"ended by the connection", "HTTP/1.1 200 OK\r\n\r\n0123456789", true, std::nullopt, 10},
+      {"an empty body", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextSource source(c.answer, 3);
+    RecordingObserver observer;
+    const HttpResponse response = read_response(source, c.has_body, SIZE_MAX, &observer);
+    ASSERT_FALSE(observer.reports.empty());
+    EXPECT_EQ(observer.reports.front().first, 0u);  // the body begins
+    EXPECT_EQ(observer.reports.back().first, c.received);
+    EXPECT_EQ(observer.reports.back().first, response.body.size());
+    for (std::size_t i = 0; i < observer.reports.size(); ++i) {
+      EXPECT_EQ(observer.reports[i].second, c.total);
+      if (i > 0) {
+        EXPECT_GE(observer.reports[i].first, observer.reports[i - 1].first);
+      }
+    }
+    // Pieces of three bytes: more than one report for a body of ten.
+    if (c.received > 3) {
+      EXPECT_GT(observer.reports.size(), 2u);
+    }
+  }
+  // An answer without a body reports nothing.
+  for (const auto& [answer, has_body] : {std::pair<std::string, bool>{"HTTP/1.1 204 No Content\r\n\r\n", true},
+                                         {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n", false}}) {
+    TextSource source(answer, 3);
+    RecordingObserver observer;
+    read_response(source, has_body, SIZE_MAX, &observer);
+    EXPECT_TRUE(observer.reports.empty()) << answer;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "demo/tls/issued_identity.h"
 #include "generated/hand_written_runtime/ca_bundle.h"
 #include "generated/hand_written_runtime/tls_module_loader.h"
 #include "tests/support/https_test_server.h"
@@ -53,6 +54,26 @@ TEST(TlsModule, TrustsAServerWhoseCertificateIsInTheBundleWhereverItStands) {
       EXPECT_EQ(verified_open(server, host, bundle), "");
     }
   }
+}
+
+// A server whose certificate a private authority issued: trusted through the authority,
+// wherever it stands in the bundle, and only under a name the certificate holds.
+TEST(TlsModule, TrustsAServerThroughItsIssuerAndStillChecksTheName) {
+  const vellox::tls::IssuedIdentity identity;
+  const vellox::test::HttpsTestServer server(identity.certificate_path(), identity.key_path());
+  const std::string authority = file_text(identity.authority_path());
+  const std::string embedded(ca_bundle());
+  ASSERT_FALSE(authority.empty());
+  for (const std::string& bundle : {embedded + "\n" + authority, authority + embedded}) {
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+      SCOPED_TRACE(host);
+      EXPECT_EQ(verified_open(server, host, bundle), "");
+    }
+    // "127.1" reaches 127.0.0.1 too, but it is a name the certificate does not hold.
+    EXPECT_EQ(verified_open(server, "127.1", bundle), "SSL certificate problem: hostname mismatch");
+  }
+  EXPECT_EQ(verified_open(server, "127.0.0.1", embedded),
+            "SSL certificate problem: unable to get local issuer certificate");
 }
 
 TEST(TlsModule, RefusesAServerOutsideTheBundle) {

@@ -1,5 +1,6 @@
 #include "src/request/invoke_operation.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "src/request/request_constants.h"
 #include "src/request/request_timeout.h"
 #include "src/request/template_fill.h"
+#include "src/request/transfer_progress.h"
 
 namespace request {
 
@@ -124,7 +126,15 @@ outcome::OutcomeRecord invoke_operation(const vellox::api::ServiceDesc& service,
   for (auto& [name, value] : body_params) merge_parameter(request_params, std::move(name), std::move(value));
   for (auto& [name, value] : internal_params) merge_parameter(request_params, std::move(name), std::move(value));
 
-  vellox::api::ApiResult result = api_service.call(operation, request_params);
+  // The progress line, when there is one, is erased as the call returns or fails, before the
+  // record is written.
+  vellox::api::ApiResult result = [&] {
+    const std::unique_ptr<TransferProgress> progress = progress_on_standard_error();
+    client.transfer_observer = progress.get();
+    vellox::api::ApiResult answer = api_service.call(operation, request_params);
+    client.transfer_observer = nullptr;
+    return answer;
+  }();
 
   const int status = result.status;
   std::string content_type = result.headers.has("content-type")

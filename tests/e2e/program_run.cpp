@@ -56,6 +56,15 @@ ProgramRun WorkingDirectory::run_in_environment(
   return run_program(options);
 }
 
+ProgramRun WorkingDirectory::run_on_terminal(
+    const std::vector<std::string>& arguments,
+    const std::vector<std::pair<std::string, std::string>>& environment) const {
+  vellox::test::ChildProcessOptions options = program_options(arguments, path_);
+  options.environment = environment;
+  options.standard_error_terminal = true;
+  return run_program(options);
+}
+
 std::string WorkingDirectory::read(const std::string& name) const {
   std::ifstream in(path_ / name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -37,6 +37,11 @@ class WorkingDirectory {
   // Runs the program with exactly these environment variables and no others.
   ProgramRun run_in_environment(const std::vector<std::string>& arguments,
                                 const std::vector<std::pair<std::string, std::string>>& environment) const;
+  // Runs the program with its standard error on a pseudo-terminal of 80 columns, with these
+  // variables set on top of the inherited environment; `err` holds what it wrote there,
+  // byte for byte.
+  ProgramRun run_on_terminal(const std::vector<std::string>& arguments,
+                             const std::vector<std::pair<std::string, std::string>>& environment = {}) const;
 
   // The content of a file of the folder; empty when it does not exist.
   std::string read(const std::string& name) const;

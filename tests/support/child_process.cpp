@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +21,23 @@ namespace {
 struct Pipe {
   int read_end = -1;
   int write_end = -1;
-  Pipe() {
+  // A pipe, or with `terminal` a pseudo-terminal: the child writes to its terminal side,
+  // which is in raw mode, and the parent reads from the other.
+  explicit Pipe(bool terminal = false) {
+    if (terminal) {
+      const winsize size{24, 80, 0, 0};
+      if (openpty(&read_end, &write_end, nullptr, nullptr, &size) != 0) {
+        throw std::runtime_error("cannot open a pseudo-terminal");
+      }
+      fcntl(read_end, F_SETFD, FD_CLOEXEC);
+      fcntl(write_end, F_SETFD, FD_CLOEXEC);
+      termios mode{};
+      if (tcgetattr(write_end, &mode) == 0) {
+        cfmakeraw(&mode);
+        tcsetattr(write_end, TCSANOW, &mode);
+      }
+      return;
+    }
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot create a pipe");
     read_end = fds[0];
@@ -74,7 +92,7 @@ ChildProcessResult run_child_process(const ChildProcessOptions& options) {
     file_size.rlim_cur = static_cast<rlim_t>(*options.file_size_limit);
   }
 
-  Pipe input, output, error, exec_failure;
+  Pipe input, output, error(options.standard_error_terminal), exec_failure;
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("cannot fork");
   if (pid == 0) {

@@ -21,6 +21,9 @@ struct ChildProcessOptions {
   std::chrono::milliseconds time_limit{60000};
   // When set, the child's file-size limit (RLIMIT_FSIZE) in bytes, as `ulimit -f` sets it.
   std::optional<std::uint64_t> file_size_limit;
+  // When true, the child's standard error is a pseudo-terminal of 80 columns in raw mode
+  // (what the child writes arrives unchanged) instead of a pipe.
+  bool standard_error_terminal = false;
 };
 
 struct ChildProcessResult {

@@ -48,8 +48,12 @@ Reply make_reply(int status, std::string content_type, std::string body, HeaderL
 constexpr const char* kNoContentTypeMark = "X-Vellox-Test-No-Content-Type";
 
 struct HttpsTestServer::Impl {
-  SelfSignedCertificate certificate;
-  httplib::SSLServer server{certificate.certificate_path().c_str(), certificate.key_path().c_str()};
+  Impl(std::unique_ptr<SelfSignedCertificate> own, const std::string& certificate, const std::string& key)
+      : own_identity(std::move(own)), certificate_path(certificate), server(certificate.c_str(), key.c_str()) {}
+
+  std::unique_ptr<SelfSignedCertificate> own_identity;  // null when the identity was given
+  std::string certificate_path;
+  httplib::SSLServer server;
   std::thread thread;
 
   mutable std::mutex mutex;
@@ -82,7 +86,25 @@ struct HttpsTestServer::Impl {
 
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.set_header(name.c_str(), value);
-    if (!reply.chunks.empty()) {
+    if (!reply.chunks.empty() && reply.chunks_with_length) {
+      auto chunks = std::make_shared<std::vector<std::string>>(std::move(reply.chunks));
+      std::size_t length = 0;
+      for (const auto& chunk : *chunks) length += chunk.size();
+      const auto chunk_delay = reply.chunk_delay;
+      // The library asks for the body from an offset; each call sends the piece that holds it.
+      response.set_content_provider(
+          length, reply.content_type, [&owner, chunks, chunk_delay](size_t offset, size_t, httplib::DataSink& sink) {
+            std::size_t start = 0;
+            for (const auto& chunk : *chunks) {
+              if (offset < start + chunk.size()) {
+                if (chunk_delay.count() > 0 && owner.wait_or_stopping(chunk_delay)) return false;
+                return sink.write(chunk.data() + (offset - start), chunk.size() - (offset - start));
+              }
+              start += chunk.size();
+            }
+            return false;
+          });
+    } else if (!reply.chunks.empty()) {
       auto chunks = std::make_shared<std::vector<std::string>>(std::move(reply.chunks));
       const auto chunk_delay = reply.chunk_delay;
       response.set_chunked_content_provider(reply.content_type,
@@ -104,7 +126,20 @@ struct HttpsTestServer::Impl {
   }
 };
 
-HttpsTestServer::HttpsTestServer() : impl_(std::make_unique<Impl>()) {
+HttpsTestServer::HttpsTestServer() {
+  auto own = std::make_unique<SelfSignedCertificate>();
+  const std::string certificate = own->certificate_path();
+  const std::string key = own->key_path();
+  impl_ = std::make_unique<Impl>(std::move(own), certificate, key);
+  start();
+}
+
+HttpsTestServer::HttpsTestServer(const std::string& certificate_path, const std::string& key_path)
+    : impl_(std::make_unique<Impl>(nullptr, certificate_path, key_path)) {
+  start();
+}
+
+void HttpsTestServer::start() {
   if (!impl_->server.is_valid()) throw std::runtime_error("the test server cannot load its certificate");
   auto route = [this](const httplib::Request& request, httplib::Response& response) {
     impl_->serve(*this, request, response);
@@ -142,7 +177,7 @@ std::string HttpsTestServer::host() const { return "127.0.0.1:" + std::to_string
 
 std::string HttpsTestServer::base_url() const { return "https://" + host() + "/api/"; }
 
-const std::string& HttpsTestServer::certificate_path() const { return impl_->certificate.certificate_path(); }
+const std::string& HttpsTestServer::certificate_path() const { return impl_->certificate_path; }
 
 void HttpsTestServer::set_handler(Handler handler) {
   std::lock_guard lock(impl_->mutex);

@@ -39,6 +39,9 @@ struct Reply {
   // (no Content-Length), waiting chunk_delay before each piece; `body` is then unused.
   std::vector<std::string> chunks;
   std::chrono::milliseconds chunk_delay{0};
+  // With `chunks`: send them with a Content-Length of their sum instead, without chunked
+  // encoding.
+  bool chunks_with_length = false;
 };
 
 // A plain answer: status, content type (empty for none), body and extra headers.
@@ -48,8 +51,11 @@ using Handler = std::function<Reply(const RecordedRequest&)>;
 
 class HttpsTestServer {
  public:
-  // Starts serving. Without a handler every request is answered 200 with "{}".
+  // Starts serving with a fresh self-signed certificate. Without a handler every request
+  // is answered 200 with "{}".
   HttpsTestServer();
+  // Starts serving with this certificate and key (PEM files that must outlive the server).
+  HttpsTestServer(const std::string& certificate_path, const std::string& key_path);
   ~HttpsTestServer();
   HttpsTestServer(const HttpsTestServer&) = delete;
   HttpsTestServer& operator=(const HttpsTestServer&) = delete;
@@ -69,6 +75,8 @@ class HttpsTestServer {
   bool wait_or_stopping(std::chrono::milliseconds duration);
 
  private:
+  void start();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   int port_ = 0;
