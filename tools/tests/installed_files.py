@@ -1,6 +1,6 @@
 """What `cmake --install` puts under its prefix, and what the Debian package holds under /usr:
 the program with its TLS module, the demo server, the completions, the manual page and the
-example configuration."""
+example configuration. The package keeps the zsh completion where Debian's zsh looks."""
 
 INSTALLED_FILES = [
     "bin/vellox_api_client",
@@ -16,3 +16,7 @@ INSTALLED_FILES = [
 
 # The programs in bin/, which must be executable.
 PROGRAMS = ["bin/vellox_api_client", "bin/vellox_demo_server"]
+
+ZSH_SITE_FUNCTIONS = "share/zsh/site-functions/_vellox_api_client"
+PACKAGED_FILES = [name if name != ZSH_SITE_FUNCTIONS else "share/zsh/vendor-completions/_vellox_api_client"
+                  for name in INSTALLED_FILES]

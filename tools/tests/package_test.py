@@ -13,7 +13,7 @@ import sys
 import tempfile
 import unittest
 
-from installed_files import INSTALLED_FILES, PROGRAMS
+from installed_files import PACKAGED_FILES, PROGRAMS, ZSH_SITE_FUNCTIONS
 
 CPACK = None
 BUILD = None
@@ -62,8 +62,9 @@ class Package(unittest.TestCase):
     def test_contents(self):
         listing = dpkg_deb("-c", self.package)
         paths = {line.split()[-1].lstrip(".") for line in listing.splitlines() if line.strip()}
-        for name in INSTALLED_FILES:
+        for name in PACKAGED_FILES:
             self.assertIn("/usr/" + name, paths)
+        self.assertNotIn("/usr/" + ZSH_SITE_FUNCTIONS, paths)
         for line in listing.splitlines():
             if any(line.endswith("/usr/" + name) for name in PROGRAMS):
                 self.assertTrue(line.startswith("-rwxr-xr-x"), line)
