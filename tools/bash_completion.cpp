@@ -33,7 +33,7 @@ std::string bash_completion_script(const CommandReference& reference) {
   out += "  local cur=${COMP_WORDS[COMP_CWORD]}\n";
   out += "  local command='' last_option='' word\n";
   out += "  local -i i last_index=0\n";
-  out += "  local -a options=() valued=() many=() choices=() candidates=()\n";
+  out += "  local -a option_tokens=() value_tokens=() list_tokens=() value_choices=() candidates=()\n";
   out += "  COMPREPLY=()\n";
   // The main parser's options take no value, so its first other word is the command.
   out += "  for ((i = 1; i < COMP_CWORD; i++)); do\n";
@@ -52,23 +52,23 @@ std::string bash_completion_script(const CommandReference& reference) {
   out += "    fi\n";
   out += "  else\n";
   out += "    " + names.options + " \"$command\"\n";
-  out += "    candidates=(\"${options[@]}\")\n";
+  out += "    candidates=(\"${option_tokens[@]}\")\n";
   out += "    if [[ $cur != -* && -n $last_option ]]; then\n";
   out += "      local value_wanted=''\n";
-  out += "      for word in \"${valued[@]}\"; do\n";
+  out += "      for word in \"${value_tokens[@]}\"; do\n";
   out += "        [[ $word == \"$last_option\" ]] && ((last_index == COMP_CWORD - 1)) && value_wanted=yes\n";
   out += "      done\n";
-  out += "      for word in \"${many[@]}\"; do\n";
+  out += "      for word in \"${list_tokens[@]}\"; do\n";
   out += "        [[ $word == \"$last_option\" ]] && value_wanted=yes\n";
   out += "      done\n";
   out += "      if [[ -n $value_wanted ]]; then\n";
   out += "        " + names.choices + " \"$command\" \"$last_option\"\n";
-  out += "        if ((${#choices[@]} == 0)); then\n";
+  out += "        if ((${#value_choices[@]} == 0)); then\n";
   out += "          compopt -o filenames 2>/dev/null\n";
   out += "          mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n";
   out += "          return 0\n";
   out += "        fi\n";
-  out += "        candidates=(\"${choices[@]}\")\n";
+  out += "        candidates=(\"${value_choices[@]}\")\n";
   out += "      fi\n";
   out += "    fi\n";
   out += "  fi\n";

@@ -40,24 +40,24 @@ CompletionFunctions completion_functions(const CommandReference& reference) {
 std::string posix_lookup_functions(const CommandReference& reference) {
   const CompletionFunctions names = completion_functions(reference);
   std::string out;
-  out += "# Sets options (every token), valued (tokens that take a value) and many (tokens that\n";
-  out += "# take several) for the command named by $1.\n";
+  out += "# Sets option_tokens (every token), value_tokens (tokens that take a value) and\n";
+  out += "# list_tokens (tokens that take several) for the command named by $1.\n";
   out += names.options + "() {\n";
-  out += "  options=() valued=() many=()\n";
+  out += "  option_tokens=() value_tokens=() list_tokens=()\n";
   out += "  case \"$1\" in\n";
   for (const CommandEntry& command : reference.commands) {
     const TokenLists lists = token_lists(command.groups);
     out += "    " + posix_quoted(command.name) + ")\n";
-    out += array_line("options", lists.all);
-    if (!lists.valued.empty()) out += array_line("valued", lists.valued);
-    if (!lists.many.empty()) out += array_line("many", lists.many);
+    out += array_line("option_tokens", lists.all);
+    if (!lists.valued.empty()) out += array_line("value_tokens", lists.valued);
+    if (!lists.many.empty()) out += array_line("list_tokens", lists.many);
     out += "      ;;\n";
   }
   out += "  esac\n}\n\n";
 
-  out += "# Sets choices to the values allowed for the option $2 of the command $1.\n";
+  out += "# Sets value_choices to the values allowed for the option $2 of the command $1.\n";
   out += names.choices + "() {\n";
-  out += "  choices=()\n";
+  out += "  value_choices=()\n";
   out += "  case \"$1\" in\n";
   for (const CommandEntry& command : reference.commands) {
     std::string cases;
@@ -65,8 +65,8 @@ std::string posix_lookup_functions(const CommandReference& reference) {
       for (const OptionEntry& option : group.options) {
         if (option.choices.empty()) continue;
         for (const std::string& token : option.tokens) {
-          cases +=
-              "        " + posix_quoted(token) + ") choices=(" + quoted_words(option.choices, posix_quoted) + ") ;;\n";
+          cases += "        " + posix_quoted(token) + ") value_choices=(" + quoted_words(option.choices, posix_quoted) +
+                   ") ;;\n";
         }
       }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // What the bash and zsh scripts share: the shell functions that tell, for a command, its
 // option tokens, the tokens that take a value, those that take several, and the allowed
-// values of an option. Both shells read this code the same way.
+// values of an option. Both shells read this code the same way. The arrays they set avoid
+// the names that zsh keeps for itself ("options", "commands").
 #include <string>
 
 #include "tools/command_reference.h"
@@ -11,8 +12,8 @@ namespace tools {
 // The names of the functions, made from the program's name.
 struct CompletionFunctions {
   std::string prefix;   // "_vellox_api_client"
-  std::string options;  // sets the arrays options, valued and many for the command "$1"
-  std::string choices;  // sets the array choices for the command "$1" and the option "$2"
+  std::string options;  // sets option_tokens, value_tokens and list_tokens for the command "$1"
+  std::string choices;  // sets value_choices for the command "$1" and the option "$2"
 };
 
 CompletionFunctions completion_functions(const CommandReference& reference);

@@ -79,6 +79,9 @@ std::string manual_page(const CommandReference& reference, const std::string& ve
   out += ".\\\" Manual page of " + reference.program + ", made from its command set.\n";
   out += ".TH " + quoted_argument(roff_escaped(upper(reference.program))) + " 1 \"\" " +
          quoted_argument(program + " " + roff_escaped(version)) + " \"User Commands\"\n";
+  // Option names and values must not be split at a line's end, and read best ragged; HY is
+  // the hyphenation that the macros set again after an example.
+  out += ".nr HY 0\n.nh\n.ad l\n";
   out += ".SH NAME\n" + program + " \\- command\\-line client of a Vellox server\n";
 
   out += ".SH SYNOPSIS\n";

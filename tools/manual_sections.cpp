@@ -96,11 +96,9 @@ constexpr const char* LOG_FILE = R"roff(.SH "LOG FILE"
 Every run appends to \fBvellox_api_client.log\fR in the working directory: its start, the
 command line, the request and the outcome record, one line per message in the form
 .PP
-.RS
 .EX
 YYYY\-MM\-DD hh:mm:ss,mmm:[THREAD] LEVEL:  ROUTINE(FILE:LINE)  MESSAGE
 .EE
-.RE
 .PP
 at the level \fBINFO\fR unless the configuration file sets another.
 At 1 MiB (1048576 bytes) the file is rotated into \fBvellox_api_client.log.1\fR (the newest)

@@ -41,7 +41,7 @@ std::string zsh_completion_script(const CommandReference& reference) {
   out += "\n" + names.prefix + "() {\n";
   out += "  local command='' last_option='' word value_wanted=''\n";
   out += "  local -i i last_index=0\n";
-  out += "  local -a options valued many choices commands\n";
+  out += "  local -a option_tokens value_tokens list_tokens value_choices described_commands\n";
   out += "  for (( i = 2; i < CURRENT; i++ )); do\n";
   out += "    word=${words[i]}\n";
   out += "    if [[ -z $command ]]; then\n";
@@ -54,26 +54,26 @@ std::string zsh_completion_script(const CommandReference& reference) {
   out += "    if [[ $PREFIX == -* ]]; then\n";
   out += "      compadd -- " + quoted_words(main_tokens(reference), posix_quoted) + "\n";
   out += "    else\n";
-  out += "      commands=(" + quoted_words(described(reference), posix_quoted) + ")\n";
-  out += "      _describe -t commands 'command' commands\n";
+  out += "      described_commands=(" + quoted_words(described(reference), posix_quoted) + ")\n";
+  out += "      _describe -t commands 'command' described_commands\n";
   out += "    fi\n";
   out += "    return\n";
   out += "  fi\n";
   out += "  " + names.options + " \"$command\"\n";
   out += "  if [[ $PREFIX != -* && -n $last_option ]]; then\n";
-  out += "    (( last_index == CURRENT - 1 && ${valued[(Ie)$last_option]} )) && value_wanted=yes\n";
-  out += "    (( ${many[(Ie)$last_option]} )) && value_wanted=yes\n";
+  out += "    (( last_index == CURRENT - 1 && ${value_tokens[(Ie)$last_option]} )) && value_wanted=yes\n";
+  out += "    (( ${list_tokens[(Ie)$last_option]} )) && value_wanted=yes\n";
   out += "  fi\n";
   out += "  if [[ -n $value_wanted ]]; then\n";
   out += "    " + names.choices + " \"$command\" \"$last_option\"\n";
-  out += "    if (( ${#choices} )); then\n";
-  out += "      compadd -a choices\n";
+  out += "    if (( ${#value_choices} )); then\n";
+  out += "      compadd -a value_choices\n";
   out += "    else\n";
   out += "      _files\n";
   out += "    fi\n";
   out += "    return\n";
   out += "  fi\n";
-  out += "  compadd -a options\n";
+  out += "  compadd -a option_tokens\n";
   out += "}\n\n";
   // Autoloaded from the function path, the file is the completion function's body and runs
   // it; sourced into a shell that has compinit, it registers the function instead.

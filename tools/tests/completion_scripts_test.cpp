@@ -24,7 +24,9 @@ using Lines = std::vector<std::string>;
 Lines lines_of(const std::string& text) {
   Lines lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
   std::sort(lines.begin(), lines.end());
   return lines;
 }
@@ -82,9 +84,7 @@ class CompletionScripts : public ::testing::Test {
     arguments.insert(arguments.end(), words.begin(), words.end());
     const vellox::test::ChildProcessResult result = run("/bin/bash", arguments);
     EXPECT_TRUE(result.exited && result.exit_status == 0) << result.standard_error;
-    Lines lines = lines_of(result.standard_output);
-    lines.erase(std::remove(lines.begin(), lines.end(), ""), lines.end());
-    return lines;
+    return lines_of(result.standard_output);
   }
 
   fs::path folder_;
@@ -119,31 +119,55 @@ TEST_F(CompletionScripts, BashOffersCommandsOptionsChoicesAndFiles) {
   }
 }
 
-TEST_F(CompletionScripts, ZshRegistersTheFunctionAndLooksUpLiterally) {
+// zsh's own completion builtins only work inside a completion widget, so compadd, _describe
+// and _files are stood in for by functions that print what they are given; zsh still runs
+// the script's function, with its variables, as a completion would (the prefix is matched
+// by compadd, so every candidate of the kind is printed). compdef, which the script calls
+// when it is sourced, prints what it registers.
+TEST_F(CompletionScripts, ZshCompletionFunctionOffersWhatTheCommandHas) {
   if (access("/usr/bin/zsh", X_OK) != 0) GTEST_SKIP() << "zsh is not installed";
   const fs::path script = write("_vellox_api_client", zsh_completion_script(test::fixture_reference()));
   const fs::path driver = write("driver.zsh",
-                                "autoload -Uz compinit && compinit -u -D\n"
-                                "source \"$1\"\n"
-                                "print -r -- \"registered: $_comps[vellox_api_client]\"\n"
-                                "typeset -a options valued many choices\n"
-                                "_vellox_api_client_command_options \"$2\"\n"
-                                "print -rl -- \"${options[@]}\"\n"
-                                "_vellox_api_client_option_choices \"$2\" \"$3\"\n"
-                                "print -rl -- \"${choices[@]}\"\n");
-  const vellox::test::ChildProcessResult list =
-      run("/usr/bin/zsh", {"-f", driver.string(), script.string(), "policies_list", "--status"});
-  ASSERT_TRUE(list.exited && list.exit_status == 0) << list.standard_error;
-  EXPECT_EQ(list.standard_error, "");
-  EXPECT_EQ(lines_of(list.standard_output), sorted({"registered: _vellox_api_client", "-c", "--color", "-h", "--help",
-                                                    "--host", "--skip_ssl_verification", "--access_token", "--status",
-                                                    "--ids", "ok", "it's", "$(touch substituted)", "-name"}));
-
-  const vellox::test::ChildProcessResult odd =
-      run("/usr/bin/zsh", {"-f", driver.string(), script.string(), HOSTILE_COMMAND, "--status"});
-  ASSERT_TRUE(odd.exited && odd.exit_status == 0) << odd.standard_error;
-  EXPECT_EQ(lines_of(odd.standard_output),
-            sorted({"registered: _vellox_api_client", "-c", "--color", "-h", "--help", HOSTILE_OPTION}));
+                                "compdef() { print -r -- \"registered: $*\" }\n"
+                                "source \"$1\"; shift\n"
+                                "compadd() {\n"
+                                "  [[ $1 == -a ]] && { print -rl -- \"${(@P)2}\"; return }\n"
+                                "  [[ $1 == -- ]] && shift; print -rl -- \"$@\"\n"
+                                "}\n"
+                                "_describe() { print -rl -- \"${(@P)4}\" }\n"
+                                "_files() { print -r -- '(files)' }\n"
+                                "words=(\"$@\"); CURRENT=$#words; PREFIX=$words[-1]\n"
+                                "_vellox_api_client\n");
+  const auto offered = [&](const Lines& words) {
+    Lines arguments = {"-f", driver.string(), script.string()};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    const vellox::test::ChildProcessResult result = run("/usr/bin/zsh", arguments);
+    EXPECT_TRUE(result.exited && result.exit_status == 0) << result.standard_error;
+    EXPECT_EQ(result.standard_error, "");
+    return lines_of(result.standard_output);
+  };
+  const std::string registered = "registered: _vellox_api_client vellox_api_client";
+  const struct {
+    Lines words;
+    Lines offered;
+  } cases[] = {
+      {{"vellox_api_client", ""},
+       {registered, "policies_list:List the policies.",
+        "odd'name$(touch substituted)`touch substituted`:Say \"hi\" with $HOME and `touch substituted` \\ done",
+        "token_create:Create a token."}},
+      {{"vellox_api_client", "-"}, {registered, "-c", "--color", "-h", "--help"}},
+      {{"vellox_api_client", "token_create", "--"},
+       {registered, "-c", "--color", "-h", "--help", "--host", "--username", "--password"}},
+      {{"vellox_api_client", "policies_list", "--status", ""},
+       {registered, "ok", "it's", "$(touch substituted)", "-name"}},
+      {{"vellox_api_client", "policies_list", "--ids", "1", ""}, {registered, "(files)"}},
+      {{"vellox_api_client", "policies_list", "--host", "x", "--"},
+       {registered, "-c", "--color", "-h", "--help", "--host", "--skip_ssl_verification", "--access_token", "--status",
+        "--ids"}},
+      {{"vellox_api_client", HOSTILE_COMMAND, "--"}, {registered, "-c", "--color", "-h", "--help", HOSTILE_OPTION}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(offered(c.words), sorted(c.offered)) << c.words.back() << " after " << c.words[1];
 }
 
 TEST_F(CompletionScripts, FishCompletesTheCommandLine) {
@@ -156,15 +180,21 @@ TEST_F(CompletionScripts, FishCompletesTheCommandLine) {
     EXPECT_EQ(result.standard_error, "");
     return lines_of(result.standard_output);
   };
+  // The candidates without the descriptions that fish shows after a tab.
+  const auto words = [&](const std::string& line) {
+    Lines found;
+    for (const std::string& candidate : candidates(line)) found.push_back(candidate.substr(0, candidate.find('\t')));
+    return found;
+  };
   EXPECT_EQ(candidates("vellox_api_client pol"), Lines{"policies_list\tList the policies."});
   EXPECT_EQ(candidates("vellox_api_client odd"),
             Lines{HOSTILE_COMMAND + "\tSay \"hi\" with $HOME and `touch substituted` \\ done"});
-  EXPECT_EQ(candidates("vellox_api_client policies_list --status "),
+  EXPECT_EQ(words("vellox_api_client policies_list --status "),
             sorted({"ok", "it's", "$(touch substituted)", "-name"}));
   EXPECT_EQ(candidates("vellox_api_client token_create --pa"), Lines{"--password\tThe password."});
   const Lines token_options = candidates("vellox_api_client token_create --");
   EXPECT_EQ(std::count(token_options.begin(), token_options.end(), "--access_token\tAccess Token."), 0);
-  EXPECT_EQ(candidates("vellox_api_client policies_list --host idsf"), Lines{"idsfile.txt"});
+  EXPECT_EQ(words("vellox_api_client policies_list --host idsf"), Lines{"idsfile.txt"});
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class CompletionShells(unittest.TestCase):
         options = self.bash(PROGRAM, "policies_create", "--schedule__f")
         self.assertEqual(options, ["--schedule__frequency"])
         self.assertEqual(self.bash(PROGRAM, "policies_list", "--ho"), ["--host"])
-        self.assertEqual(self.bash(PROGRAM, "policies_list", "--acc"), ["--access_token"])
+        self.assertEqual(self.bash(PROGRAM, "policies_list", "--acc"), ["--access_token", "--account_id"])
 
     def test_bash_token_commands_have_no_access_token(self):
         token_commands = self.bash(PROGRAM, "token_")
@@ -79,26 +79,46 @@ class CompletionShells(unittest.TestCase):
 
     @unittest.skipUnless(shutil.which("zsh"), "zsh is not installed")
     def test_zsh_loads_its_completion(self):
+        # compinit finds the function by its #compdef line in the function path; then
+        # compadd, _describe and _files, which work only inside a completion widget, are
+        # stood in for by functions that print what they are given, and the function runs.
         script = (
-            'fpath=("$1" $fpath)\n'
+            'fpath=("$1" $fpath); shift\n'
             "autoload -Uz compinit && compinit -u -D\n"
-            "autoload -Uz +X _vellox_api_client\n"
             'print -r -- "registered: $_comps[vellox_api_client]"\n'
-            "source \"$1/_vellox_api_client\"\n"
-            "typeset -a options valued many choices\n"
-            "_vellox_api_client_command_options token_create\n"
-            'print -rl -- "${options[@]}"\n'
+            "compadd() {\n"
+            '  [[ $1 == -a ]] && { print -rl -- "${(@P)2}"; return }\n'
+            '  [[ $1 == -- ]] && shift; print -rl -- "$@"\n'
+            "}\n"
+            '_describe() { print -rl -- "${(@P)4}" }\n'
+            "_files() { print -r -- '(files)' }\n"
+            'for line in "$@"; do\n'
+            "  words=(${(z)line} '') CURRENT=$(( ${#${(z)line}} + 1 )) PREFIX=''\n"
+            '  print -r -- "== $line"\n'
+            "  _vellox_api_client\n"
+            "done\n"
         )
         folder = os.path.join(self.work, "site-functions")
         os.mkdir(folder)
         shutil.copy(os.path.join(DOCS, "_" + PROGRAM), folder)
-        result = run(["zsh", "-f", "-c", script, "zsh", folder], self.work)
+        lines = [PROGRAM, PROGRAM + " token_create", PROGRAM + " policies_create --schedule__frequency"]
+        result = run(["zsh", "-f", "-c", script, "zsh", folder, *lines], self.work)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, "")
-        lines = result.stdout.split("\n")
-        self.assertEqual(lines[0], "registered: _vellox_api_client")
-        self.assertIn("--username", lines)
-        self.assertNotIn("--access_token", lines)
+        offered = {}
+        for line in result.stdout.split("\n"):
+            if line.startswith("== "):
+                current = offered.setdefault(line[3:], [])
+            elif line.startswith("registered: "):
+                self.assertEqual(line, "registered: _vellox_api_client")
+            elif line:
+                current.append(line)
+        names = [entry.split(":")[0] for entry in offered[PROGRAM]]
+        self.assertIn("token_create", names)
+        self.assertIn("policies_list", names)
+        self.assertIn("--username", offered[PROGRAM + " token_create"])
+        self.assertNotIn("--access_token", offered[PROGRAM + " token_create"])
+        self.assertIn("daily", offered[PROGRAM + " policies_create --schedule__frequency"])
 
     @unittest.skipUnless(shutil.which("fish"), "fish is not installed")
     def test_fish_loads_its_completion(self):
@@ -116,5 +136,5 @@ class CompletionShells(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    DOCS = sys.argv.pop(1)
+    DOCS = os.path.abspath(sys.argv.pop(1))
     unittest.main()

@@ -60,7 +60,7 @@ TEST_F(ManualPage, RendersWithoutWarningsAndPrintsHostileTextsAsWritten) {
   const Rendered page = rendered(manual_page(test::fixture_reference(), "1.2.3"));
   EXPECT_EQ(page.warnings, "");
   const std::string text = squeezed(page.text);
-  for (const std::string expected : {
+  for (const std::string& expected : {
            std::string(".TH looks like a request"),
            std::string("'so does this"),
            std::string("back\\slash -- dashes"),

@@ -46,8 +46,10 @@ class ManualRender(unittest.TestCase):
                                 timeout=120)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, "")
-        longest = max(len(line) for line in re.sub(r".\x08", "", result.stdout).split("\n"))
-        self.assertLessEqual(longest, 80)
+        lines = re.sub(r".\x08", "", result.stdout).split("\n")
+        self.assertLessEqual(max(len(line) for line in lines), 80)
+        # No word, option names above all, is hyphenated at a line's end.
+        self.assertEqual([line for line in lines if line.endswith("\u2010")], [])
 
     def test_sections_are_there(self):
         for title in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "OUTCOME RECORD", "EXIT STATUS",

@@ -42,7 +42,9 @@ std::string printed_by(const std::string& shell, std::vector<std::string> leadin
 TEST(ShellQuoting, BashAndZshReadThePosixQuotedWordBack) {
   for (const std::string& word : HOSTILE_WORDS) {
     EXPECT_EQ(printed_by("/bin/bash", {"--norc", "-c"}, posix_quoted(word)), word) << word;
-    if (shell_present("/usr/bin/zsh")) EXPECT_EQ(printed_by("/usr/bin/zsh", {"-f", "-c"}, posix_quoted(word)), word);
+    if (shell_present("/usr/bin/zsh")) {
+      EXPECT_EQ(printed_by("/usr/bin/zsh", {"-f", "-c"}, posix_quoted(word)), word) << word;
+    }
   }
 }
 
