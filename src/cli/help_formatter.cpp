@@ -102,6 +102,14 @@ PlaceholderLookup command_placeholders(const std::string& command, const std::st
 
 }  // namespace
 
+std::string option_value_placeholder(const OptionSpec& option) {
+  return is_flag(option) ? std::string() : option_arguments(option);
+}
+
+std::string expanded_option_help(const OptionSpec& option, const std::string& prog) {
+  return expand_placeholders(option.help, option_placeholders(option, prog));
+}
+
 HelpFormatter::HelpFormatter(const Parser& parser, int columns)
     : parser_(parser),
       width_(static_cast<long>(columns) - 2),

@@ -43,6 +43,13 @@ Group& Group::add(OptionSpec spec) {
   return *this;
 }
 
+std::vector<const OptionSpec*> Group::options() const {
+  std::vector<const OptionSpec*> out;
+  out.reserve(options_.size());
+  for (const std::size_t index : options_) out.push_back(&owner_->options_[index]);
+  return out;
+}
+
 Commands::Commands(std::string prog_prefix, std::string title, std::string metavar)
     : prog_prefix_(std::move(prog_prefix)), title_(std::move(title)), metavar_(std::move(metavar)) {}
 
@@ -82,6 +89,13 @@ void Commands::add_command(std::string name, std::string help, std::string descr
   add_entry(std::move(name), std::move(help), std::move(description), raw_help, std::move(lay_out));
 }
 
+std::vector<Commands::Listing> Commands::listing() const {
+  std::vector<Listing> out;
+  out.reserve(entries_.size());
+  for (const auto& entry : entries_) out.push_back({entry->name, entry->help});
+  return out;
+}
+
 const Parser* Commands::find(std::string_view name) const {
   const auto found = by_name_.find(name);
   return found == by_name_.end() ? nullptr : &parser_of(*entries_[found->second]);
@@ -102,6 +116,13 @@ Commands& Parser::add_commands(std::string title, std::string metavar) {
   commands_.reset(new Commands(prog_, title, std::move(metavar)));
   groups_.push_back(std::unique_ptr<Group>(new Group(*this, std::move(title), commands_.get())));
   return *commands_;
+}
+
+std::vector<const Group*> Parser::groups() const {
+  std::vector<const Group*> out;
+  out.reserve(groups_.size());
+  for (const auto& group : groups_) out.push_back(group.get());
+  return out;
 }
 
 void Parser::set_func(std::any func) { func_ = std::move(func); }

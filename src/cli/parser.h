@@ -35,6 +35,12 @@ class Group {
 
   const std::string& title() const { return title_; }
 
+  // The group's options, in the order they were added.
+  std::vector<const OptionSpec*> options() const;
+
+  // The sub-command list that this group shows, or nullptr for a group of options.
+  const Commands* commands() const { return commands_; }
+
  private:
   friend class Parser;
   friend class HelpFormatter;
@@ -71,6 +77,14 @@ class Commands {
 
   const std::string& title() const { return title_; }
   const std::string& metavar() const { return metavar_; }
+
+  // The name and help line of each command, in the order the commands were added; lays
+  // nothing out.
+  struct Listing {
+    std::string_view name;
+    std::string_view help;
+  };
+  std::vector<Listing> listing() const;
 
  private:
   friend class Parser;
@@ -110,6 +124,13 @@ class Parser {
   const std::any& func() const { return func_; }
 
   const std::string& prog() const { return prog_; }
+  const std::string& description() const { return description_; }
+
+  // The groups in the order they were added, the section of the sub-commands among them.
+  std::vector<const Group*> groups() const;
+
+  // The sub-command list, or nullptr when the parser has none.
+  const Commands* commands() const { return commands_.get(); }
 
   // Help screen and usage line laid out for terminal_columns() columns, or for `columns`.
   std::string format_help() const;

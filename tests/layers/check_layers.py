@@ -2,8 +2,10 @@
 """Fails when a source file includes a header of a higher layer.
 
 The layers, lowest first; a file may include headers of its own folder and of lower
-layers only, each named by its path from the project root ("src/json/value.h"). Tests, the demo server, codegen and the benches sit beside the layers and may
-use any of them, so folders named tests, tools or fixtures are not checked.
+layers only, each named by its path from the project root ("src/json/value.h"). Tests,
+the demo server, codegen, the build-time tools (tools/) and the benches sit beside the
+layers and may use any of them, so folders named tests, tools or fixtures are not checked,
+and no layer may include them.
 
 Usage: check_layers.py ROOT   (ROOT holds src/ and generated/)
 """
@@ -28,7 +30,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 # Every quoted include is a path from the project root, whose first folder is one of these.
-TOP_FOLDERS = {"src", "generated", "codegen", "demo", "tests", "bench"}
+TOP_FOLDERS = {"src", "generated", "codegen", "demo", "tests", "bench", "tools"}
 
 
 def folder_of_include(path):

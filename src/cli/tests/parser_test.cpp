@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+#include "src/cli/help_formatter.h"
+
 namespace cli {
 namespace {
 
@@ -191,6 +193,50 @@ TEST(HelpText, PercentSignsThatFormNoPlaceholderAreShownAsWritten) {
   EXPECT_NE(help.find("50% of 100%\n"), std::string::npos) << help;
   EXPECT_NE(help.find("%(nothing)s here\n"), std::string::npos) << help;
   EXPECT_NE(help.find("7, 'known', prog, 100%\n"), std::string::npos) << help;
+}
+
+// What other writers of the command set read back: groups and options in help order, the
+// command list without laying any command out, and each option as its help screen shows it.
+TEST(ReadingBack, GivesGroupsOptionsAndCommandsAsTheHelpShowsThem) {
+  Parser parser("prog", "Main.");
+  int laid_out = 0;
+  Commands& commands = parser.add_commands("Commands", "<CMD>");
+  commands.add_command("lazy", "Lazy one.", "Lazily.", true, [&laid_out](Parser& command) {
+    ++laid_out;
+    OptionSpec known = option({"--known"});
+    known.help = "%(default)s, %(prog)s, 100%%";
+    known.default_value = 7LL;
+    OptionSpec ids = option({"--ids"});
+    ids.zero_or_more = true;
+    command.add_group("G").add(std::move(known)).add(std::move(ids)).add(option({"-f", "--flag"}, Kind::StoreTrue));
+  });
+  const std::vector<Commands::Listing> listed = parser.commands()->listing();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].name, "lazy");
+  EXPECT_EQ(listed[0].help, "Lazy one.");
+  EXPECT_EQ(laid_out, 0);
+
+  const std::vector<const Group*> main_groups = parser.groups();
+  ASSERT_EQ(main_groups.size(), 1u);
+  EXPECT_EQ(main_groups[0]->commands(), parser.commands());
+
+  const Parser* lazy = parser.commands()->find("lazy");
+  ASSERT_NE(lazy, nullptr);
+  EXPECT_EQ(lazy->description(), "Lazily.");
+  const std::vector<const Group*> groups = lazy->groups();
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0]->commands(), nullptr);
+  const std::vector<const OptionSpec*> options = groups[0]->options();
+  ASSERT_EQ(options.size(), 3u);
+  EXPECT_EQ(expanded_option_help(*options[0], lazy->prog()), "7, prog lazy, 100%");
+  EXPECT_EQ(option_value_placeholder(*options[0]), "KNOWN");
+  EXPECT_EQ(option_value_placeholder(*options[1]), "[IDS ...]");
+  EXPECT_EQ(option_value_placeholder(*options[2]), "");
+  // The same texts stand in the help screen.
+  const std::string help = lazy->format_help(80);
+  EXPECT_NE(help.find("--known KNOWN"), std::string::npos) << help;
+  EXPECT_NE(help.find("--ids [IDS ...]"), std::string::npos) << help;
+  EXPECT_NE(help.find("7, prog lazy, 100%"), std::string::npos) << help;
 }
 
 }  // namespace

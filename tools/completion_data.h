@@ -1,0 +1,25 @@
+#pragma once
+// What the bash and zsh scripts share: the shell functions that tell, for a command, its
+// option tokens, the tokens that take a value, those that take several, and the allowed
+// values of an option. Both shells read this code the same way. The arrays they set avoid
+// the names that zsh keeps for itself ("options", "commands").
+#include <string>
+
+#include "tools/command_reference.h"
+
+namespace tools {
+
+// The names of the functions, made from the program's name.
+struct CompletionFunctions {
+  std::string prefix;   // "_vellox_api_client"
+  std::string options;  // sets option_tokens, value_tokens and list_tokens for the command "$1"
+  std::string choices;  // sets value_choices for the command "$1" and the option "$2"
+};
+
+CompletionFunctions completion_functions(const CommandReference& reference);
+
+// The two look-up functions, every name single-quoted; an unknown command or option leaves
+// the arrays empty.
+std::string posix_lookup_functions(const CommandReference& reference);
+
+}  // namespace tools
