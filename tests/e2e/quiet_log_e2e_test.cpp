@@ -1,5 +1,5 @@
-// A plain run logs its own story and nothing else: no warning about the generated models
-// (every model of the schema knows its required fields, an empty list included).
+// A plain run logs its own steps: no warning about the generated models' required fields
+// (every model of the schema has its list, an empty one included).
 #include <regex>
 
 #include "tests/e2e/e2e_fixture.h"
@@ -8,6 +8,10 @@ namespace vellox::e2e {
 namespace {
 
 class QuietLogRuns : public ServerSuite {};
+
+// The one warning the catalogue walk keeps: a body field that holds a list of models has
+// no option (its items cannot be typed on a command line), and the walk says so.
+const std::regex kListOfModels(R"(Got 'list\[[A-Z][A-Za-z0-9]*\]' which is not supported)");
 
 struct LogMessage {
   std::string level;
@@ -41,7 +45,9 @@ TEST_F(QuietLogRuns, APlainRunLogsOnlyItsOwnSteps) {
   // A listing, and a command whose body models nest (expanded at every start anyway).
   const std::vector<Case> cases = {
       {"policies_list", {}},
-      {"policies_create", {"--name", "Nightly", "--account_ids", "1", "--schedule__frequency", "daily"}},
+      {"policies_create",
+       {"--name", "Nightly", "--account_ids", "1", "--schedule__frequency", "daily", "--dr__target_region", "eu-west-1",
+        "--window__start_hour", "1", "--window__duration_hours", "4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -58,6 +64,7 @@ TEST_F(QuietLogRuns, APlainRunLogsOnlyItsOwnSteps) {
                                                      "*** CLI::End ***"};
     std::vector<std::string> kinds;
     for (const LogMessage& message : messages) {
+      if (message.level == "WARNING" && std::regex_match(message.text, kListOfModels)) continue;
       EXPECT_EQ(message.level, "INFO") << message.text;
       std::string kind = message.text;
       for (const std::string& prefix : {std::string("Request: "), std::string("Response: ")}) {

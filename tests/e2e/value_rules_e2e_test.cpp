@@ -13,14 +13,25 @@ TEST_F(ValueRuleRuns, ValuesOutsideTheSchemaAreRefusedBeforeAnythingIsSent) {
     std::vector<std::string> options;
     std::string mentioned;  // in the record's response
   };
-  const std::vector<std::string> policy{"--name", "Nightly", "--account_ids", "1", "--schedule__frequency", "daily"};
+  // Nested models make their own fields required: the window's hours, the copy's region.
+  const std::vector<std::string> policy{"--name",
+                                        "Nightly",
+                                        "--account_ids",
+                                        "1",
+                                        "--schedule__frequency",
+                                        "daily",
+                                        "--dr__target_region",
+                                        "eu-west-1",
+                                        "--window__duration_hours",
+                                        "4"};
   auto with = [](std::vector<std::string> options, std::vector<std::string> more) {
     options.insert(options.end(), more.begin(), more.end());
     return options;
   };
   const std::vector<Case> cases = {
       {"policies_create", with(policy, {"--window__start_hour", "99"}), "'99' is above the maximum 23"},
-      {"policies_create", with(policy, {"--priority", "-1"}), "'-1' is below the minimum 0"},
+      {"policies_create", with(policy, {"--window__start_hour", "1", "--priority", "-1"}),
+       "'-1' is below the minimum 0"},
       {"policies_list", {"--page_size", "501"}, "'501' is above the maximum 500"},
       {"alerts_list", {"--since", "yesterday"}, "'yesterday' is not a date-time"},
       {"alerts_list", {"--severity", "error,fatal"}, "'fatal' is not one of"},
