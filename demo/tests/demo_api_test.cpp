@@ -174,8 +174,10 @@ TEST_F(DemoApiTest, ACommaSeparatedFilterKeepsObjectsMatchingAnyItem) {
   sign_in();
   const DemoReply reply = send("GET", "/api/alerts/", "", kAccept, {{"severity", {"error,warning"}}});
   ASSERT_EQ(reply.status, 200) << reply.body;
+  const json::Value answer = body_of(reply);
+  ASSERT_NE(answer.find("results"), nullptr) << reply.body;
   std::set<std::string> severities;
-  for (const json::Value& alert : body_of(reply).find("results")->as_array()) {
+  for (const json::Value& alert : answer.find("results")->as_array()) {
     severities.insert(alert.find("severity")->as_string());
   }
   EXPECT_EQ(severities, (std::set<std::string>{"error", "warning"})) << reply.body;

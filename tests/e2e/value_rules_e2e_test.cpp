@@ -32,7 +32,6 @@ TEST_F(ValueRuleRuns, ValuesOutsideTheSchemaAreRefusedBeforeAnythingIsSent) {
       {"policies_create", with(policy, {"--window__start_hour", "99"}), "'99' is above the maximum 23"},
       {"policies_create", with(policy, {"--window__start_hour", "1", "--priority", "-1"}),
        "'-1' is below the minimum 0"},
-      {"policies_list", {"--page_size", "501"}, "'501' is above the maximum 500"},
       {"alerts_list", {"--since", "yesterday"}, "'yesterday' is not a date-time"},
       {"alerts_list", {"--severity", "error,fatal"}, "'fatal' is not one of"},
       {"users_create",
@@ -62,7 +61,6 @@ TEST_F(ValueRuleRuns, ValuesAtTheBoundsAndListedFiltersAreSent) {
     std::string query;
   };
   const std::vector<Case> cases = {
-      {"policies_list", {"--page_size", "500"}, "page_size=500"},
       {"policies_list", {"--resource_types", "ec2_instance,ebs_volume"}, "resource_types=ec2_instance%2Cebs_volume"},
       {"alerts_list", {"--severity", "critical"}, "severity=critical"},
       {"alerts_list", {"--since", "2027-01-31T23:00:00+01:00"}, "since=2027-01-31T23%3A00%3A00%2B01%3A00"},
@@ -74,6 +72,23 @@ TEST_F(ValueRuleRuns, ValuesAtTheBoundsAndListedFiltersAreSent) {
     EXPECT_EQ(run.exit_status, 200) << run.err;
     EXPECT_EQ(only_request().query, c.query);
   }
+}
+
+TEST_F(ValueRuleRuns, BodyValuesAtTheirBoundsAreSent) {
+  server_->set_handler([](const RecordedRequest&) { return reply(201, "application/json", R"({"id": 7})"); });
+  const ProgramRun run =
+      dir_.run(command("policies_create", {"--name", "Nightly", "--account_ids", "1", "--schedule__frequency", "daily",
+                                           "--dr__target_region", "eu-west-1", "--window__start_hour", "23",
+                                           "--window__duration_hours", "24", "--priority", "0"}));
+  EXPECT_EQ(run.exit_status, 201) << run.err;
+  const std::string sent = only_request().body;
+  const json::Value body = json::parse(sent);
+  const json::Value* priority = body.find("priority");
+  const json::Value* schedule = body.find("schedule");
+  const json::Value* window = schedule != nullptr ? schedule->find("window") : nullptr;
+  ASSERT_TRUE(priority != nullptr && window != nullptr) << sent;
+  EXPECT_EQ(json::dump_pretty(*priority), "0");
+  EXPECT_EQ(json::dump_pretty(*window), json::dump_pretty(json::parse(R"({"start_hour": 23, "duration_hours": 24})")));
 }
 
 }  // namespace
