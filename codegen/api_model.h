@@ -1,5 +1,6 @@
 #pragma once
 // The API as the generator understands it, read and checked from the schema.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct Field {
   bool has_description = false;
   std::vector<std::string> enum_values;
   std::string format;
+  std::optional<double> minimum;  // inclusive bounds of an integer or number
+  std::optional<double> maximum;
   bool required = false;
 };
 
@@ -37,10 +40,15 @@ struct Param {
   std::string name;
   Location location = Location::query;
   TypeRef type;  // a scalar, or a list (depth 1) of scalars
+  // A list sent as one value, its items separated by commas (style form, explode false):
+  // `type` is then the item's scalar type.
+  bool comma_separated = false;
   bool required = false;
   std::string description;
   std::vector<std::string> enum_values;
   std::string format;
+  std::optional<double> minimum;  // inclusive bounds of an integer or number
+  std::optional<double> maximum;
 };
 
 struct Response {

@@ -1,6 +1,7 @@
 #include "codegen/schema_reader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -14,11 +15,20 @@ namespace {
 
 constexpr std::string_view kSchemaRefPrefix = "#/components/schemas/";
 constexpr std::string_view kJson = "application/json";
+// Marks a model that is generated without its list of required fields.
+constexpr std::string_view kUndeclaredRequired = "x-undeclared-required";
 
 // Keywords that would make a schema more than the plain typed values, lists and named
 // models the client knows.
-constexpr std::string_view kUnsupportedKeywords[] = {
-    "allOf", "oneOf", "anyOf", "not", "additionalProperties", "properties", "patternProperties"};
+constexpr std::string_view kUnsupportedKeywords[] = {"allOf",
+                                                     "oneOf",
+                                                     "anyOf",
+                                                     "not",
+                                                     "additionalProperties",
+                                                     "properties",
+                                                     "patternProperties",
+                                                     "exclusiveMinimum",
+                                                     "exclusiveMaximum"};
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -72,6 +82,25 @@ std::vector<std::string> enum_values(const json::Value& schema, const std::strin
     }
   }
   return values;
+}
+
+std::optional<double> optional_bound(const json::Value& schema, std::string_view key, const std::string& place) {
+  const json::Value* value = schema.find(key);
+  if (value == nullptr) return std::nullopt;
+  if (!value->is_number()) throw SchemaError(place + "." + std::string(key), "a number is expected");
+  return value->is_integer() ? std::strtod(value->integer_digits().c_str(), nullptr) : value->as_double();
+}
+
+// The minimum and maximum of the innermost value: only for integers and numbers, the
+// minimum not above the maximum.
+void read_bounds(const json::Value& innermost, ValueKind kind, const std::string& place, std::optional<double>& minimum,
+                 std::optional<double>& maximum) {
+  minimum = optional_bound(innermost, "minimum", place);
+  maximum = optional_bound(innermost, "maximum", place);
+  if ((minimum || maximum) && kind != ValueKind::integer && kind != ValueKind::number) {
+    throw SchemaError(place, "minimum and maximum bound integers and numbers only");
+  }
+  if (minimum && maximum && *minimum > *maximum) throw SchemaError(place, "the minimum is above the maximum");
 }
 
 class Reader {
@@ -188,12 +217,20 @@ class Reader {
         const json::Value& innermost = innermost_schema(field_schema);
         field.enum_values = enum_values(innermost, field_place);
         field.format = optional_text(innermost, "format", field_place);
+        read_bounds(innermost, field.type.kind, field_place, field.minimum, field.maximum);
         model.fields.push_back(std::move(field));
       }
     }
+    // A schema without "required" has no required fields, so the list is known and
+    // generated empty. Only a model marked as having no known list is generated without
+    // one (the client then warns about it when it expands the model).
+    const bool undeclared = optional_bool(schema, kUndeclaredRequired, place);
+    model.declares_required = !undeclared;
     if (const json::Value* required = optional_member(schema, "required")) {
       if (!required->is_array()) throw SchemaError(place + ".required", "a list of field names is expected");
-      model.declares_required = true;
+      if (undeclared) {
+        throw SchemaError(place, "a model marked " + quoted(kUndeclaredRequired) + " cannot list required fields");
+      }
       for (const json::Value& entry : required->as_array()) {
         if (!entry.is_string()) throw SchemaError(place + ".required", "a list of field names is expected");
         const std::string& field_name = entry.as_string();
@@ -370,9 +407,11 @@ class Reader {
             (param.type.list_depth == 1 && param.location == Location::path)) {
           throw SchemaError(param_place, "a parameter is a plain value, or a list of plain values in the query");
         }
+        read_serialisation(entry, param_place, param);
         const json::Value& innermost = innermost_schema(param_schema);
         param.enum_values = enum_values(innermost, param_place + ".schema");
         param.format = optional_text(innermost, "format", param_place + ".schema");
+        read_bounds(innermost, param.type.kind, param_place + ".schema", param.minimum, param.maximum);
         if (param.location == Location::path && !param.required) {
           throw SchemaError(param_place, "a path parameter must be required");
         }
@@ -406,6 +445,26 @@ class Reader {
     }
     operation.params = std::move(path_params);
     for (Param& param : query_params) operation.params.push_back(std::move(param));
+  }
+
+  // How a query list is sent: repeated keys (the default, explode true), or one value with
+  // its items separated by commas (explode false), which the client offers as one option.
+  static void read_serialisation(const json::Value& entry, const std::string& place, Param& param) {
+    const std::string style = optional_text(entry, "style", place);
+    const std::string usual = param.location == Location::query ? "form" : "simple";
+    if (!style.empty() && style != usual) {
+      throw SchemaError(place + ".style",
+                        "only the style " + quoted(usual) + " is supported here, not " + quoted(style));
+    }
+    const json::Value* explode = entry.find("explode");
+    if (explode == nullptr) return;
+    if (!explode->is_bool()) throw SchemaError(place + ".explode", "true or false is expected");
+    if (explode->as_bool()) return;
+    if (param.location != Location::query || param.type.list_depth != 1) {
+      throw SchemaError(place + ".explode", "only a query list can be sent as one comma-separated value");
+    }
+    param.type.list_depth = 0;
+    param.comma_separated = true;
   }
 
   void read_body(const json::Value& schema, const std::string& place, Operation& operation) {

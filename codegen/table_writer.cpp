@@ -1,6 +1,8 @@
 #include "codegen/table_writer.h"
 
+#include <charconv>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "codegen/docstrings.h"
@@ -60,6 +62,21 @@ const char* value_type(ValueKind kind) {
       return "ValueType::model";
   }
   return "ValueType::string";
+}
+
+// A double literal that reads back as the same number.
+std::string double_literal(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, result.ptr);
+  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
+// A ValueBounds initialiser.
+std::string bounds(const std::optional<double>& minimum, const std::optional<double>& maximum) {
+  return std::string("{") + (minimum ? "true, " + double_literal(*minimum) : "false, 0.0") + ", " +
+         (maximum ? "true, " + double_literal(*maximum) : "false, 0.0") + "}";
 }
 
 class Writer {
@@ -130,7 +147,8 @@ class Writer {
               value_type(field.type.kind) + ", " + std::to_string(field.type.list_depth) + ", " +
               model_pointer(field.type.kind == ValueKind::model ? field.type.model_name : "") + ",\n     " +
               literal(field.description) + ",\n     " + literal(setter_docstring(api_, model, field)) + ",\n     " +
-              field_enums[f] + ", " + literal(field.format) + ", " + (field.required ? "true" : "false") + "},\n";
+              field_enums[f] + ", " + literal(field.format) + ", " + (field.required ? "true" : "false") + ", " +
+              bounds(field.minimum, field.maximum) + "},\n";
     }
     out_ += "};\n\n";
     field_lists_.push_back(prefix + "Fields");
@@ -172,6 +190,7 @@ class Writer {
                   literal(swagger_type(api_, param.type)) + ", " + value_type(param.type.kind) + ", " +
                   (param.type.list_depth > 0 ? "true" : "false") + ", " + (param.required ? "true" : "false") +
                   ",\n     " + literal(param.description) + ", " + param_enums[p] + ", " + literal(param.format) +
+                  ", " + bounds(param.minimum, param.maximum) + ", " + (param.comma_separated ? "true" : "false") +
                   "},\n";
         }
         out_ += "};\n";

@@ -15,4 +15,15 @@ std::string canonical_boolean(const std::string& text) {
   return (word == "true" || word == "1" || word == "yes") ? "true" : "false";
 }
 
+std::vector<std::string> comma_items(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) return items;
+    start = comma + 1;
+  }
+}
+
 }  // namespace vellox::demo

@@ -1,9 +1,11 @@
 #include "demo/schema_checks.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 #include "demo/model_fields.h"
+#include "demo/query_values.h"
 #include "demo/time_text.h"
 
 namespace vellox::demo {
@@ -60,6 +62,22 @@ std::string format_fault(std::string_view text, std::string_view format) {
   return {};
 }
 
+std::string bound_word(double bound) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, bound).ptr);
+}
+
+// A number outside the schema's minimum or maximum.
+std::string bounds_fault(double value, const api::ValueBounds& bounds) {
+  if (bounds.has_minimum && !(value >= bounds.minimum)) {
+    return "Ensure this value is greater than or equal to " + bound_word(bounds.minimum) + ".";
+  }
+  if (bounds.has_maximum && !(value <= bounds.maximum)) {
+    return "Ensure this value is less than or equal to " + bound_word(bounds.maximum) + ".";
+  }
+  return {};
+}
+
 void check_model(const json::Value& value, const api::ModelDesc& model, const std::string& place,
                  std::vector<FieldError>& errors);
 
@@ -105,6 +123,12 @@ void check_value(const json::Value& value, const api::FieldDesc& field, int dept
   if (field.value_type == ValueType::model) {
     check_model(value, *field.model, place, errors);
     return;
+  }
+  if (value.is_number()) {
+    const double number = value.is_integer() ? std::strtod(value.integer_digits().c_str(), nullptr) : value.as_double();
+    if (std::string fault = bounds_fault(number, field.bounds); !fault.empty()) {
+      errors.push_back({place, fault});
+    }
   }
   if (value.is_string()) {
     if (!in_enum(value.as_string(), field.enum_values)) {
@@ -153,14 +177,21 @@ bool is_number_text(const std::string& text) {
   return end == text.c_str() + text.size();
 }
 
-std::string scalar_fault(const std::string& text, ValueType type, std::span<const std::string_view> allowed,
-                         std::string_view format) {
+std::string scalar_fault(const std::string& text, const api::ParamDesc& param) {
+  const ValueType type = param.value_type;
+  const std::span<const std::string_view> allowed = param.enum_values;
   switch (type) {
     case ValueType::integer:
       if (!is_integer_text(text)) return "A valid integer is required.";
+      if (std::string fault = bounds_fault(std::strtod(text.c_str(), nullptr), param.bounds); !fault.empty()) {
+        return fault;
+      }
       break;
     case ValueType::number:
       if (!is_number_text(text)) return "A valid number is required.";
+      if (std::string fault = bounds_fault(std::strtod(text.c_str(), nullptr), param.bounds); !fault.empty()) {
+        return fault;
+      }
       break;
     case ValueType::boolean:
       if (text != "true" && text != "false" && text != "True" && text != "False" && text != "1" && text != "0") {
@@ -173,7 +204,7 @@ std::string scalar_fault(const std::string& text, ValueType type, std::span<cons
   if (!in_enum(text, allowed)) {
     return "\"" + text + "\" is not a valid choice; choose one of: " + allowed_list(allowed) + ".";
   }
-  return format_fault(text, format);
+  return format_fault(text, param.format);
 }
 
 }  // namespace
@@ -197,8 +228,16 @@ std::vector<FieldError> check_query(const QueryValues& query, const api::Operati
       errors.push_back({std::string(param.name), "Only one value is allowed."});
       continue;
     }
+    std::vector<std::string> items;
     for (const std::string& text : given->second) {
-      if (std::string fault = scalar_fault(text, param.value_type, param.enum_values, param.format); !fault.empty()) {
+      if (param.comma_separated) {
+        for (std::string& item : comma_items(text)) items.push_back(std::move(item));
+      } else {
+        items.push_back(text);
+      }
+    }
+    for (const std::string& text : items) {
+      if (std::string fault = scalar_fault(text, param); !fault.empty()) {
         errors.push_back({std::string(param.name), fault});
         break;
       }
@@ -208,7 +247,7 @@ std::vector<FieldError> check_query(const QueryValues& query, const api::Operati
 }
 
 std::vector<FieldError> check_path_value(const std::string& text, const api::ParamDesc& param) {
-  std::string fault = scalar_fault(text, param.value_type, param.enum_values, param.format);
+  std::string fault = scalar_fault(text, param);
   if (fault.empty()) return {};
   return {{std::string(param.name), fault}};
 }

@@ -88,6 +88,48 @@ TEST(SchemaRefusalTest, BaseSchemaIsAccepted) {
   EXPECT_EQ(api.models.size(), 4u);
 }
 
+const Model& model_named(const Api& api, std::string_view schema_name) {
+  for (const Model& model : api.models) {
+    if (model.schema_name == schema_name) return model;
+  }
+  throw std::logic_error("no model " + std::string(schema_name));
+}
+
+// OpenAPI: a schema without "required" has no required fields, so its list is known and
+// empty; only a model marked as having no known list goes without one.
+TEST(SchemaRefusalTest, EveryModelHasItsRequiredListUnlessMarked) {
+  json::Value document = json::parse(kBaseSchema);
+  model(document, "data_jobs_create_inner").set("x-undeclared-required", true);
+  const Api api = read_schema(json::dump_pretty(document));
+  EXPECT_TRUE(model_named(api, "data_jobs_create").declares_required);
+  EXPECT_EQ(model_named(api, "data_jobs_create").required, std::vector<std::string>{"name"});
+  EXPECT_TRUE(model_named(api, "data_jobs_create_target").declares_required);
+  EXPECT_TRUE(model_named(api, "data_jobs_create_target").required.empty());
+  EXPECT_FALSE(model_named(api, "data_jobs_create_inner").declares_required);
+}
+
+TEST(SchemaRefusalTest, BoundsAndCommaSeparatedListsAreRead) {
+  json::Value document = json::parse(kBaseSchema);
+  json::Value& name = at(model(document, "data_jobs_create"), {"properties", "name"});
+  name.set("type", "integer");
+  name.set("minimum", 0);
+  name.set("maximum", 23.5);
+  json::Value& param = at(create_op(document), {"parameters", "0"});
+  param.set("schema", json::parse(R"({"type": "array", "items": {"type": "string", "enum": ["a", "b"]}})"));
+  param.set("explode", false);
+  const Api api = read_schema(json::dump_pretty(document));
+  const Field& field = model_named(api, "data_jobs_create").fields.front();
+  EXPECT_EQ(field.minimum, std::optional<double>(0));
+  EXPECT_EQ(field.maximum, std::optional<double>(23.5));
+  EXPECT_FALSE(model_named(api, "data_jobs_create_target").fields.front().minimum.has_value());
+  const Operation& create = api.services[0].operations[0];
+  ASSERT_EQ(create.operation_id, "jobs_create");
+  const Param& list = create.params.front();
+  EXPECT_TRUE(list.comma_separated);
+  EXPECT_EQ(list.type.list_depth, 0);  // one option, one value
+  EXPECT_EQ(list.enum_values, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(SchemaRefusalTest, RefusesFaultySchemasNamingThePlace) {
   const std::vector<RefusalCase> cases = {
       {"two operations of one name",
@@ -196,6 +238,46 @@ TEST(SchemaRefusalTest, RefusesFaultySchemasNamingThePlace) {
          rename_member(at(d, {"components", "schemas"}), "data_jobs_create_inner", "data_jobs_create_inner_2");
        },
        "gives the class name DataJobsCreateInner2"},
+      {"bounds of a text",
+       [](json::Value& d) {
+         at(model(d, "data_jobs_create"), {"properties", "name"}).set("minimum", 1);
+       },
+       "properties.name: minimum and maximum bound integers and numbers only"},
+      {"minimum above maximum",
+       [](json::Value& d) {
+         json::Value& name = at(model(d, "data_jobs_create"), {"properties", "name"});
+         name.set("type", "integer");
+         name.set("minimum", 5);
+         name.set("maximum", 1);
+       },
+       "properties.name: the minimum is above the maximum"},
+      {"bound that is no number",
+       [](json::Value& d) {
+         json::Value& name = at(model(d, "data_jobs_create"), {"properties", "name"});
+         name.set("type", "integer");
+         name.set("maximum", "23");
+       },
+       "properties.name.maximum: a number is expected"},
+      {"exclusive bound",
+       [](json::Value& d) {
+         json::Value& name = at(model(d, "data_jobs_create"), {"properties", "name"});
+         name.set("type", "integer");
+         name.set("exclusiveMinimum", true);
+       },
+       "the keyword 'exclusiveMinimum' is outside the supported schema forms"},
+      {"comma-separated scalar",
+       [](json::Value& d) {
+         at(create_op(d), {"parameters", "0"}).set("explode", false);
+       },
+       "parameters[0].explode: only a query list can be sent as one comma-separated value"},
+      {"query style other than form",
+       [](json::Value& d) {
+         at(create_op(d), {"parameters", "0"}).set("style", "deepObject");
+       },
+       "parameters[0].style: only the style 'form' is supported here"},
+      {"required fields of a model marked as having none known",
+       [](json::Value& d) { model(d, "data_jobs_create").set("x-undeclared-required", true); },
+       "components.schemas.data_jobs_create: a model marked 'x-undeclared-required' cannot list required fields"},
       {"two operations giving one command name",
        [](json::Value& d) {
          at(d, {"paths", "/jobs/{job_id}/", "get"}).set("operationId", "jobs_with_http_info_create");

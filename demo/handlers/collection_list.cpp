@@ -2,6 +2,7 @@
 
 #include "demo/handlers/operation_handlers.h"
 #include "demo/model_fields.h"
+#include "demo/query_values.h"
 #include "demo/text_case.h"
 #include "demo/value_text.h"
 
@@ -44,7 +45,16 @@ bool keeps(const json::Value& record, const QueryValues& query, const api::Opera
       keep = keep && matches_search(record, given->second.front());
       continue;
     }
-    for (const std::string& wanted : given->second) keep = keep && matches_filter(record.find(name), wanted, param);
+    for (const std::string& wanted : given->second) {
+      if (param.comma_separated) {
+        // Any of the listed values.
+        bool any = false;
+        for (const std::string& item : comma_items(wanted)) any = any || matches_filter(record.find(name), item, param);
+        keep = keep && any;
+      } else {
+        keep = keep && matches_filter(record.find(name), wanted, param);
+      }
+    }
   }
   return keep;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <set>
 #include <string>
 
 #include "demo/report_tables.h"
@@ -140,6 +141,10 @@ TEST_F(DemoApiTest, RefusesBodiesThatBreakTheSchemaNamingTheField) {
       {R"({"name": "a", "account_ids": [1], "schedule": {"frequency": "daily", "window": {"start_hour": 1}}})",
        "schedule.window.duration_hours"},
       {R"({"name": "a", "account_ids": [1], )" + valid_schedule + R"(, "priority": 1.5})", "priority"},
+      {R"({"name": "a", "account_ids": [1], )" + valid_schedule + R"(, "priority": 101})", "priority"},
+      {R"({"name": "a", "account_ids": [1], "schedule": {"frequency": "daily", "window": )"
+       R"({"start_hour": 24, "duration_hours": 1}}})",
+       "schedule.window.start_hour"},
       {R"({"name": "a", "account_ids": [1], )" + valid_schedule + R"(, "enabled": "yes"})", "enabled"},
       {R"({"name": "a", "account_ids": [1], )" + valid_schedule + R"(, "description": null})", "description"},
       {R"({"name": "a", "account_ids": [1], )" + valid_schedule +
@@ -165,6 +170,19 @@ TEST_F(DemoApiTest, RefusesBodiesThatBreakTheSchemaNamingTheField) {
   EXPECT_NE(date.body.find("keep_until"), std::string::npos) << date.body;
 }
 
+TEST_F(DemoApiTest, ACommaSeparatedFilterKeepsObjectsMatchingAnyItem) {
+  sign_in();
+  const DemoReply reply = send("GET", "/api/alerts/", "", kAccept, {{"severity", {"error,warning"}}});
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  const json::Value answer = body_of(reply);
+  ASSERT_NE(answer.find("results"), nullptr) << reply.body;
+  std::set<std::string> severities;
+  for (const json::Value& alert : answer.find("results")->as_array()) {
+    severities.insert(alert.find("severity")->as_string());
+  }
+  EXPECT_EQ(severities, (std::set<std::string>{"error", "warning"})) << reply.body;
+}
+
 TEST_F(DemoApiTest, RefusesQueryValuesThatBreakTheSchema) {
   sign_in();
   const DemoReply status = send("GET", "/api/policies/", "", kAccept, {{"status", {"sleeping"}}});
@@ -173,6 +191,10 @@ TEST_F(DemoApiTest, RefusesQueryValuesThatBreakTheSchema) {
   EXPECT_EQ(send("GET", "/api/policies/", "", kAccept, {{"account_id", {"x"}}}).status, 400);
   EXPECT_EQ(send("GET", "/api/alerts/", "", kAccept, {{"acknowledged", {"maybe"}}}).status, 400);
   EXPECT_EQ(send("GET", "/api/alerts/", "", kAccept, {{"acknowledged", {"false"}}}).status, 200);
+  // Bounds of a number; every item of a comma-separated list.
+  EXPECT_EQ(send("GET", "/api/alerts/", "", kAccept, {{"page_size", {"501"}}}).status, 400);
+  EXPECT_EQ(send("GET", "/api/alerts/", "", kAccept, {{"page_size", {"500"}}}).status, 200);
+  EXPECT_EQ(send("GET", "/api/alerts/", "", kAccept, {{"severity", {"error,fatal"}}}).status, 400);
 }
 
 TEST_F(DemoApiTest, UnknownObjectsPathsAndMethods) {

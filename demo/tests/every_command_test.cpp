@@ -15,75 +15,22 @@
 #include "src/ini/document.h"
 #include "src/json/json.h"
 #include "tests/support/child_process.h"
+#include "tests/support/command_arguments.h"
 
 namespace vellox::demo::test {
 namespace {
 
 using api::FieldDesc;
-using api::ModelDesc;
 using api::OperationDesc;
 using api::ParamDesc;
 using api::ServiceDesc;
-
-constexpr std::string_view kSuffix = "_with_http_info";
-
-std::string command_of(const OperationDesc& operation) {
-  std::string name(operation.name);
-  return name.substr(0, name.size() - kSuffix.size());
-}
+using vellox::test::command_of;
 
 struct Outcome {
   vellox::test::ChildProcessResult process;
   json::Value record;  // the parsed outcome record, null when standard error held none
   std::string fault;   // empty when the run ended as it should
 };
-
-// A scalar value the schema accepts for a field or parameter.
-std::string scalar_text(std::string_view name, api::ValueType type, std::span<const std::string_view> enums,
-                        std::string_view format) {
-  if (!enums.empty()) return std::string(enums.front());
-  switch (type) {
-    case api::ValueType::integer:
-      return "1";
-    case api::ValueType::number:
-      return "1.5";
-    case api::ValueType::boolean:
-      return "true";
-    default:
-      break;
-  }
-  if (format == "date-time") return "2027-01-31T23:00:00Z";
-  if (format == "date") return "2027-01-31";
-  if (format == "email") return "ops@example.com";
-  if (format == "uri") return "https://hooks.example.com/vellox";
-  if (format == "ipv4") return "10.0.0.5";
-  if (format == "password") return "Demo-Passw0rd";
-  return "e2e-" + std::string(name);
-}
-
-// The words of a body option: one value, or for a list one element (a list of lists takes
-// each element as a JSON array).
-std::vector<std::string> field_words(const FieldDesc& field) {
-  const std::string scalar = scalar_text(field.name, field.value_type, field.enum_values, field.format);
-  if (field.list_depth == 0) return {scalar};
-  if (field.list_depth == 1) return {scalar};
-  const bool quoted = field.value_type == api::ValueType::string;
-  return {"[" + (quoted ? "\"" + scalar + "\"" : scalar) + "]"};
-}
-
-// The required body options of a model and of the models nested in it, named as the
-// command line names them: a nested model's fields after the field that holds it and "__".
-void required_body_options(const ModelDesc& model, const std::string& holder,
-                           std::vector<std::pair<std::string, const FieldDesc*>>& out) {
-  for (const FieldDesc& field : model.fields) {
-    if (field.value_type == api::ValueType::model) {
-      if (field.list_depth == 0) required_body_options(*field.model, std::string(field.name), out);
-      continue;
-    }
-    if (!field.required) continue;
-    out.emplace_back(holder.empty() ? std::string(field.name) : holder + "__" + std::string(field.name), &field);
-  }
-}
 
 class EveryCommand : public ::testing::Test {
  protected:
@@ -259,26 +206,10 @@ TEST_F(EveryCommand, EndsInOneSuccessfulOutcomeRecord) {
   }
 
   auto options_for = [&](const OperationDesc& operation, bool last) {
-    std::vector<std::string> options;
-    for (const ParamDesc& param : operation.params) {
-      if (param.location == api::ParamLocation::path) {
-        const auto& found = keys[std::string(param.name)];
-        options.push_back("--" + std::string(param.name));
-        options.push_back(last ? found.second : found.first);
-      } else if (param.required && param.name != "page" && param.name != "page_size") {
-        options.push_back("--" + std::string(param.name));
-        options.push_back(scalar_text(param.name, param.value_type, param.enum_values, param.format));
-      }
-    }
-    if (operation.body_model != nullptr) {
-      std::vector<std::pair<std::string, const FieldDesc*>> required;
-      required_body_options(*operation.body_model, "", required);
-      for (const auto& [name, field] : required) {
-        options.push_back("--" + name);
-        for (std::string& word : field_words(*field)) options.push_back(std::move(word));
-      }
-    }
-    return options;
+    return vellox::test::required_options(operation, [&](const ParamDesc& param) {
+      const auto& found = keys[std::string(param.name)];
+      return last ? found.second : found.first;
+    });
   };
 
   for (const auto& [service, operation] : others) {

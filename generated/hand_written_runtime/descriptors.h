@@ -22,6 +22,14 @@ enum class ValueType : std::uint8_t {
   model,    // a nested model, see FieldDesc::model
 };
 
+// Inclusive bounds of a numeric value: the schema's minimum and maximum, when it gives them.
+struct ValueBounds {
+  bool has_minimum = false;
+  double minimum = 0;
+  bool has_maximum = false;
+  double maximum = 0;
+};
+
 // One field of a model, in schema order.
 struct FieldDesc {
   std::string_view name;              // "schedule"
@@ -34,6 +42,7 @@ struct FieldDesc {
   std::span<const std::string_view> enum_values;  // allowed values, empty when unrestricted
   std::string_view format;                        // "date-time", "uuid", ... or empty
   bool required;                                  // listed in the model's required names
+  ValueBounds bounds;                             // of the innermost value
 };
 
 // One model class ("DataPoliciesCreate"), built from the schema's "data_policies_create".
@@ -58,6 +67,8 @@ struct ParamDesc {
   std::string_view description;
   std::span<const std::string_view> enum_values;
   std::string_view format;
+  ValueBounds bounds;
+  bool comma_separated;  // one value whose items, each of value_type, are separated by commas
 };
 
 // One response the schema documents for an operation.

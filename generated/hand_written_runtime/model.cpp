@@ -26,7 +26,7 @@ json::Value convert_text(const ModelDesc& model, const FieldDesc& field, const s
     throw vellox::InvalidValueError("Invalid value for " + place.text + ": " + shown_value(place, text) +
                                     " is a text where a " + std::string(field.swagger_type) + " is expected");
   }
-  return scalar_to_json(text, field.value_type, field.enum_values, place);
+  return scalar_to_json(text, field.value_type, rules_of(field), place);
 }
 
 json::Value convert_list(const ModelDesc& model, const FieldDesc& field, const std::vector<std::string>& words) {
@@ -44,9 +44,9 @@ json::Value convert_list(const ModelDesc& model, const FieldDesc& field, const s
                                         " cannot be given as text: " + std::string(field.swagger_type) +
                                         " holds models");
       }
-      items.push_back(scalar_to_json(word, field.value_type, field.enum_values, place));
+      items.push_back(scalar_to_json(word, field.value_type, rules_of(field), place));
     } else {
-      items.push_back(nested_list_word_to_json(word, field.value_type, field.list_depth - 1, field.enum_values, place));
+      items.push_back(nested_list_word_to_json(word, field.value_type, field.list_depth - 1, rules_of(field), place));
     }
   }
   return json::Value(std::move(items));

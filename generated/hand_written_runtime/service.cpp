@@ -55,11 +55,13 @@ std::vector<std::string> param_texts(const ParamDesc& param, const CallValue& va
   const ValuePlace place = param_place(param);
   std::vector<std::string> texts;
   if (const auto* text = std::get_if<std::string>(&value)) {
-    texts.push_back(canonical_scalar_text(*text, param.value_type, param.enum_values, place));
+    texts.push_back(param.comma_separated
+                        ? canonical_comma_separated_text(*text, param.value_type, rules_of(param), place)
+                        : canonical_scalar_text(*text, param.value_type, rules_of(param), place));
   } else if (const auto* list = std::get_if<std::vector<std::string>>(&value)) {
     if (!param.is_list) refuse("Invalid value for " + place.text + ": a list is given where one value is expected");
     for (const std::string& item : *list) {
-      texts.push_back(canonical_scalar_text(item, param.value_type, param.enum_values, place));
+      texts.push_back(canonical_scalar_text(item, param.value_type, rules_of(param), place));
     }
   } else {
     refuse("Invalid value for " + place.text + ": a text is expected");

@@ -1,9 +1,11 @@
 #include "generated/hand_written_runtime/value_conversion.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "generated/hand_written_runtime/value_formats.h"
 #include "src/common/failures.h"
 #include "src/json/json.h"
 #include "src/json/utf8.h"
@@ -109,6 +111,31 @@ void check_enum(std::string_view canonical, std::string_view given, std::span<co
   refuse(place, given, "is not one of: " + list);
 }
 
+// A bound as a refusal shows it: the shortest text that reads back as the same number.
+std::string bound_text(double bound) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, bound);
+  return std::string(buffer, result.ptr);
+}
+
+// `value` is the number the canonical text stands for; a text beyond the range of a
+// double reads as an infinity and so lies outside any bound.
+void check_bounds(double value, std::string_view given, const ValueBounds& bounds, const ValuePlace& place) {
+  if (bounds.has_minimum && !(value >= bounds.minimum)) {
+    refuse(place, given, "is below the minimum " + bound_text(bounds.minimum));
+  }
+  if (bounds.has_maximum && !(value <= bounds.maximum)) {
+    refuse(place, given, "is above the maximum " + bound_text(bounds.maximum));
+  }
+}
+
+double integer_magnitude(const std::string& digits) { return std::strtod(digits.c_str(), nullptr); }
+
+void check_format(std::string_view text, std::string_view format, const ValuePlace& place) {
+  if (matches_format(text, format)) return;
+  refuse(place, text, "is not " + std::string(format_description(format)));
+}
+
 const char* type_word(ValueType type) {
   switch (type) {
     case ValueType::string:
@@ -125,12 +152,12 @@ const char* type_word(ValueType type) {
   return "a value";
 }
 
-void check_json_element(const json::Value& element, ValueType type, int depth,
-                        std::span<const std::string_view> enum_values, std::string_view word, const ValuePlace& place) {
+void check_json_element(const json::Value& element, ValueType type, int depth, const ValueRules& rules,
+                        std::string_view word, const ValuePlace& place) {
   if (depth > 0) {
     if (!element.is_array()) refuse(place, word, "is not a JSON array of the expected depth");
     for (const json::Value& inner : element.as_array()) {
-      check_json_element(inner, type, depth - 1, enum_values, word, place);
+      check_json_element(inner, type, depth - 1, rules, word, place);
     }
     return;
   }
@@ -157,10 +184,20 @@ void check_json_element(const json::Value& element, ValueType type, int depth,
       break;
   }
   if (!matches) refuse(place, word, std::string("holds an element that is not ") + type_word(type));
-  if (type != ValueType::number) check_enum(canonical, word, enum_values, place);
+  if (type != ValueType::number) check_enum(canonical, word, rules.enum_values, place);
+  if (type == ValueType::integer) check_bounds(integer_magnitude(canonical), word, rules.bounds, place);
+  if (type == ValueType::number) {
+    const double value = element.is_integer() ? integer_magnitude(element.integer_digits()) : element.as_double();
+    check_bounds(value, word, rules.bounds, place);
+  }
+  if (type == ValueType::string) check_format(canonical, rules.format, place);
 }
 
 }  // namespace
+
+ValueRules rules_of(const FieldDesc& field) { return {field.enum_values, field.format, field.bounds}; }
+
+ValueRules rules_of(const ParamDesc& param) { return {param.enum_values, param.format, param.bounds}; }
 
 ValuePlace param_place(const ParamDesc& param) {
   return {"parameter '" + std::string(param.name) + "'", masking::is_credential_name(param.name)};
@@ -176,19 +213,21 @@ std::string shown_value(const ValuePlace& place, std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-std::string canonical_scalar_text(std::string_view text, ValueType type, std::span<const std::string_view> enum_values,
+std::string canonical_scalar_text(std::string_view text, ValueType type, const ValueRules& rules,
                                   const ValuePlace& place) {
   std::string canonical;
   switch (type) {
     case ValueType::string:
       if (utf8::find_fault(text)) refuse(place, text, "is not valid UTF-8");
       canonical = std::string(text);
+      check_format(canonical, rules.format, place);
       break;
     case ValueType::integer:
       canonical = integer_text(text, place);
+      check_bounds(integer_magnitude(canonical), text, rules.bounds, place);
       break;
     case ValueType::number:
-      number_value(text, place);
+      check_bounds(number_value(text, place), text, rules.bounds, place);
       canonical = std::string(trim_ascii(text));
       break;
     case ValueType::boolean:
@@ -197,13 +236,26 @@ std::string canonical_scalar_text(std::string_view text, ValueType type, std::sp
     case ValueType::model:
       refuse(place, text, "is a text where a model is expected");
   }
-  check_enum(canonical, text, enum_values, place);
+  check_enum(canonical, text, rules.enum_values, place);
   return canonical;
 }
 
-json::Value scalar_to_json(std::string_view text, ValueType type, std::span<const std::string_view> enum_values,
-                           const ValuePlace& place) {
-  std::string canonical = canonical_scalar_text(text, type, enum_values, place);
+std::string canonical_comma_separated_text(std::string_view text, ValueType type, const ValueRules& rules,
+                                           const ValuePlace& place) {
+  std::string joined;
+  std::string_view rest = text;
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    joined += canonical_scalar_text(rest.substr(0, comma), type, rules, place);
+    if (comma == std::string_view::npos) break;
+    joined += ',';
+    rest.remove_prefix(comma + 1);
+  }
+  return joined;
+}
+
+json::Value scalar_to_json(std::string_view text, ValueType type, const ValueRules& rules, const ValuePlace& place) {
+  std::string canonical = canonical_scalar_text(text, type, rules, place);
   switch (type) {
     case ValueType::integer:
       return json::Value::integer(std::move(canonical));
@@ -216,8 +268,8 @@ json::Value scalar_to_json(std::string_view text, ValueType type, std::span<cons
   }
 }
 
-json::Value nested_list_word_to_json(std::string_view word, ValueType type, int depth,
-                                     std::span<const std::string_view> enum_values, const ValuePlace& place) {
+json::Value nested_list_word_to_json(std::string_view word, ValueType type, int depth, const ValueRules& rules,
+                                     const ValuePlace& place) {
   if (type == ValueType::model) refuse(place, word, "cannot be given as text: the list holds models");
   json::Value value;
   try {
@@ -225,7 +277,7 @@ json::Value nested_list_word_to_json(std::string_view word, ValueType type, int 
   } catch (const json::ParseError&) {
     refuse(place, word, "is not a JSON array");
   }
-  check_json_element(value, type, depth, enum_values, word, place);
+  check_json_element(value, type, depth, rules, word, place);
   return value;
 }
 

@@ -27,20 +27,36 @@ ValuePlace field_place(const ModelDesc& model, const FieldDesc& field);
 // a credential's place.
 std::string shown_value(const ValuePlace& place, std::string_view text);
 
+// What the schema allows for one value beyond its type: the enum, the format of a text,
+// the bounds of a number.
+struct ValueRules {
+  std::span<const std::string_view> enum_values;  // empty: any value
+  std::string_view format;                        // checked: "date-time", "date", "email"
+  ValueBounds bounds;
+};
+
+ValueRules rules_of(const FieldDesc& field);
+ValueRules rules_of(const ParamDesc& param);
+
 // The canonical text of a scalar of the given type: a string unchanged, an integer as
 // its digits (sign kept, leading zeros dropped), a number as given (trimmed), a boolean
-// as "true" or "false". Checks the enum when one is given. `place` names the field or
-// parameter in the message.
-std::string canonical_scalar_text(std::string_view text, ValueType type, std::span<const std::string_view> enum_values,
+// as "true" or "false". Checks the rules: the enum, the format of a text, the bounds of
+// an integer or number. `place` names the field or parameter in the message.
+std::string canonical_scalar_text(std::string_view text, ValueType type, const ValueRules& rules,
                                   const ValuePlace& place);
 
+// A list given as one text, its items separated by commas: every item checked and made
+// canonical as by canonical_scalar_text, joined again by commas.
+std::string canonical_comma_separated_text(std::string_view text, ValueType type, const ValueRules& rules,
+                                           const ValuePlace& place);
+
 // The JSON value of a scalar text of the given type (never model).
-json::Value scalar_to_json(std::string_view text, ValueType type, std::span<const std::string_view> enum_values,
-                           const ValuePlace& place);
+json::Value scalar_to_json(std::string_view text, ValueType type, const ValueRules& rules, const ValuePlace& place);
 
 // The JSON value of one word given for an element of a list of lists: the word is a JSON
-// array text whose elements (at depth `depth`, 1 = flat array) must match `type`.
-json::Value nested_list_word_to_json(std::string_view word, ValueType type, int depth,
-                                     std::span<const std::string_view> enum_values, const ValuePlace& place);
+// array text whose elements (at depth `depth`, 1 = flat array) must match `type` and the
+// rules.
+json::Value nested_list_word_to_json(std::string_view word, ValueType type, int depth, const ValueRules& rules,
+                                     const ValuePlace& place);
 
 }  // namespace vellox::api

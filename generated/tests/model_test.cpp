@@ -119,7 +119,9 @@ TEST(ModelTest, NestedModelsSerialiseInSchemaOrder) {
 TEST(ModelTest, AModelWithoutRequiredFieldsBuildsEmpty) {
   const Model empty(model("DataPoliciesRunCreate"), {});
   EXPECT_EQ(compact_json(empty.to_json()), "{}");
-  EXPECT_FALSE(model("DataPoliciesRunCreate").declares_required);
+  // Its schema names no required field: the list is generated, empty.
+  EXPECT_TRUE(model("DataPoliciesRunCreate").declares_required);
+  EXPECT_TRUE(model("DataPoliciesRunCreate").required.empty());
 }
 
 }  // namespace

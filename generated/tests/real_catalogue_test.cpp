@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <set>
@@ -98,6 +99,36 @@ std::string enum_text(const json::Value& schema) {
   return text;
 }
 
+// A query list sent as one value: "explode": false.
+bool comma_separated(const json::Value& parameter) {
+  const json::Value* explode = parameter.find("explode");
+  return explode != nullptr && explode->is_bool() && !explode->as_bool();
+}
+
+double number_of(const json::Value& value) {
+  return value.is_integer() ? std::stod(value.integer_digits()) : value.as_double();
+}
+
+std::string number_word(double value) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// "bounds MIN..MAX", either side empty when the schema gives none.
+std::string bounds_text(const json::Value& schema) {
+  std::string text = " bounds ";
+  const json::Value& inner = innermost(schema);
+  if (const json::Value* minimum = inner.find("minimum")) text += number_word(number_of(*minimum));
+  text += "..";
+  if (const json::Value* maximum = inner.find("maximum")) text += number_word(number_of(*maximum));
+  return text;
+}
+
+std::string bounds_text(const ValueBounds& bounds) {
+  return " bounds " + (bounds.has_minimum ? number_word(bounds.minimum) : "") + ".." +
+         (bounds.has_maximum ? number_word(bounds.maximum) : "");
+}
+
 std::string joined(const auto& texts) {
   std::string text;
   for (const auto& item : texts) text += "|" + std::string(item);
@@ -118,7 +149,11 @@ struct SchemaOperation {
 
 Lines schema_model_lines(const std::string& schema_name, const json::Value& schema) {
   std::set<std::string> required;
-  std::string required_text = schema.find("required") != nullptr ? "declared" : "undeclared";
+  // OpenAPI: a schema without "required" has no required fields; only a model marked as
+  // having no known list goes without one.
+  const json::Value* undeclared = schema.find("x-undeclared-required");
+  std::string required_text =
+      undeclared != nullptr && undeclared->is_bool() && undeclared->as_bool() ? "undeclared" : "declared";
   if (const json::Value* names = schema.find("required")) {
     for (const json::Value& name : names->as_array()) {
       required.insert(name.as_string());
@@ -130,7 +165,7 @@ Lines schema_model_lines(const std::string& schema_name, const json::Value& sche
     for (const auto& [name, field] : properties->as_object()) {
       lines.push_back("  field " + name + ": " + type_text(field) + (required.contains(name) ? " required" : "") +
                       " enum " + enum_text(field) + " format " + text_or_empty(innermost(field), "format") +
-                      " description " + text_or_empty(field, "description"));
+                      bounds_text(field) + " description " + text_or_empty(field, "description"));
     }
   }
   return lines;
@@ -177,10 +212,12 @@ SchemaOperation schema_operation(const std::string& path, const std::string& met
       const json::Value& parameter_schema = at(parameter, "schema");
       const json::Value* required = parameter.find("required");
       (in == "path" ? path_params : query_params)
-          .push_back("  " + in + " " + at(parameter, "name").as_string() + ": " + type_text(parameter_schema) +
+          .push_back("  " + in + " " + at(parameter, "name").as_string() + ": " +
+                     (comma_separated(parameter) ? type_text(at(parameter_schema, "items")) + " comma-separated"
+                                                 : type_text(parameter_schema)) +
                      (required != nullptr && required->as_bool() ? " required" : "") + " enum " +
                      enum_text(parameter_schema) + " format " + text_or_empty(innermost(parameter_schema), "format") +
-                     " description " + text_or_empty(parameter, "description"));
+                     bounds_text(parameter_schema) + " description " + text_or_empty(parameter, "description"));
     }
   }
   operation.lines.insert(operation.lines.end(), path_params.begin(), path_params.end());
@@ -246,8 +283,9 @@ Lines generated_service_lines() {
       for (const ParamDesc& param : operation.params) {
         lines.push_back("  " + std::string(param.location == ParamLocation::path ? "path " : "query ") +
                         std::string(param.name) + ": " + std::string(param.type_text) +
-                        (param.required ? " required" : "") + " enum " + joined(param.enum_values) + " format " +
-                        std::string(param.format) + " description " + std::string(param.description));
+                        (param.comma_separated ? " comma-separated" : "") + (param.required ? " required" : "") +
+                        " enum " + joined(param.enum_values) + " format " + std::string(param.format) +
+                        bounds_text(param.bounds) + " description " + std::string(param.description));
       }
       Lines answers;
       for (const ResponseDesc& response : operation.responses) {
@@ -270,7 +308,8 @@ Lines generated_model_lines() {
     for (const FieldDesc& field : model.fields) {
       lines.push_back("  field " + std::string(field.name) + ": " + std::string(field.swagger_type) +
                       (field.required ? " required" : "") + " enum " + joined(field.enum_values) + " format " +
-                      std::string(field.format) + " description " + std::string(field.description));
+                      std::string(field.format) + bounds_text(field.bounds) + " description " +
+                      std::string(field.description));
     }
   }
   return lines;

@@ -190,15 +190,15 @@ TEST(CatalogueWalkTest, OperationsOfAServiceAreTheSuffixedOnesInOrder) {
 
 TEST(CredentialOptionsTest, NamesComeFromParametersAndBodyOptions) {
   const vellox::api::FieldDesc smtp_fields[] = {
-      {"password", "str", vellox::api::ValueType::string, 0, nullptr, "", "", {}, "", false},
-      {"host_name", "str", vellox::api::ValueType::string, 0, nullptr, "", "", {}, "", false},
+      {"password", "str", vellox::api::ValueType::string, 0, nullptr, "", "", {}, "", false, {}},
+      {"host_name", "str", vellox::api::ValueType::string, 0, nullptr, "", "", {}, "", false, {}},
   };
   const vellox::api::ModelDesc smtp{"Smtp", "smtp", smtp_fields, true, {}};
   const vellox::api::FieldDesc body_fields[] = {
-      {"Password", "str", vellox::api::ValueType::string, 0, nullptr, "", "", {}, "", false},
-      {"smtp", "Smtp", vellox::api::ValueType::model, 0, &smtp, "", "", {}, "", false},
-      {"keys", "list[Smtp]", vellox::api::ValueType::model, 1, &smtp, "", "", {}, "", false},
-      {"name", "str", vellox::api::ValueType::string, 0, nullptr, "", "", {}, "", false},
+      {"Password", "str", vellox::api::ValueType::string, 0, nullptr, "", "", {}, "", false, {}},
+      {"smtp", "Smtp", vellox::api::ValueType::model, 0, &smtp, "", "", {}, "", false, {}},
+      {"keys", "list[Smtp]", vellox::api::ValueType::model, 1, &smtp, "", "", {}, "", false, {}},
+      {"name", "str", vellox::api::ValueType::string, 0, nullptr, "", "", {}, "", false, {}},
   };
   const vellox::api::ModelDesc body{"Settings", "settings", body_fields, true, {}};
   vellox::api::ParamDesc params[2]{};

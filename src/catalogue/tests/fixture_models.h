@@ -38,10 +38,11 @@ const FieldDesc WINDOW_FIELDS[] = {
      "Window.  # noqa: E501\n:type: str",
      {},
      "",
-     false},
+     false,
+     {}},
 };
 const FieldDesc ITEM_FIELDS[] = {
-    {"id", "str", ValueType::string, 0, nullptr, "", "", {}, "", false},
+    {"id", "str", ValueType::string, 0, nullptr, "", "", {}, "", false, {}},
 };
 const FieldDesc TARGET_FIELDS[] = {
     {"region",
@@ -54,8 +55,9 @@ const FieldDesc TARGET_FIELDS[] = {
      "of this Target.  # noqa: E501\n:type: str",
      {},
      "",
-     true},
-    {"window", "Window", ValueType::model, 0, &WINDOW, "", "", {}, "", false},
+     true,
+     {}},
+    {"window", "Window", ValueType::model, 0, &WINDOW, "", "", {}, "", false, {}},
 };
 const FieldDesc JOB_FIELDS[] = {
     {"name",
@@ -68,7 +70,8 @@ const FieldDesc JOB_FIELDS[] = {
      "E501\n:type: str",
      {},
      "",
-     true},
+     true,
+     {}},
     {"tags",
      "list[str]",
      ValueType::string,
@@ -79,19 +82,20 @@ const FieldDesc JOB_FIELDS[] = {
      "list[str]",
      {},
      "",
-     false},
-    {"target", "Target", ValueType::model, 0, &TARGET, "", "", {}, "", false},
-    {"items", "list[Item]", ValueType::model, 1, &ITEM, "", "", {}, "", false},
+     false,
+     {}},
+    {"target", "Target", ValueType::model, 0, &TARGET, "", "", {}, "", false, {}},
+    {"items", "list[Item]", ValueType::model, 1, &ITEM, "", "", {}, "", false, {}},
 };
 const FieldDesc META_FIELDS[] = {
-    {"meta__id", "str", ValueType::string, 0, nullptr, "", "", {}, "", false},
-    {"label", "str", ValueType::string, 0, nullptr, "", "", {}, "", false},
+    {"meta__id", "str", ValueType::string, 0, nullptr, "", "", {}, "", false, {}},
+    {"label", "str", ValueType::string, 0, nullptr, "", "", {}, "", false, {}},
 };
 const FieldDesc BUNDLE_FIELDS[] = {
-    {"items", "list[Item]", ValueType::model, 1, &ITEM, "", "", {}, "", false},
+    {"items", "list[Item]", ValueType::model, 1, &ITEM, "", "", {}, "", false, {}},
 };
 const FieldDesc EXTRAS_FIELDS[] = {
-    {"grid", "list[list[str]]", ValueType::string, 2, nullptr, "", "", {}, "", false},
+    {"grid", "list[list[str]]", ValueType::string, 2, nullptr, "", "", {}, "", false, {}},
     {"when",
      "datetime",
      ValueType::string,
@@ -102,10 +106,11 @@ const FieldDesc EXTRAS_FIELDS[] = {
      "E501\n:type: datetime",
      {},
      "",
-     false},
-    {"note", "str", ValueType::string, 0, nullptr, "", "", {}, "", false},
-    {"meta", "Meta", ValueType::model, 0, &META, "", "", {}, "", false},
-    {"bundle", "Bundle", ValueType::model, 0, &BUNDLE, "", "", {}, "", false},
+     false,
+     {}},
+    {"note", "str", ValueType::string, 0, nullptr, "", "", {}, "", false, {}},
+    {"meta", "Meta", ValueType::model, 0, &META, "", "", {}, "", false, {}},
+    {"bundle", "Bundle", ValueType::model, 0, &BUNDLE, "", "", {}, "", false, {}},
 };
 
 const ModelDesc JOB{"Job", "job", JOB_FIELDS, true, JOB_REQUIRED};
