@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 
 #include "demo/handlers/operation_handlers.h"
 #include "demo/model_fields.h"
@@ -59,9 +60,14 @@ bool keeps(const json::Value& record, const QueryValues& query, const api::Opera
   return keep;
 }
 
+// Integers are kept as their digits; ordering compares them as numbers.
+double number_of(const json::Value& value) {
+  return value.is_integer() ? std::strtod(value.integer_digits().c_str(), nullptr) : value.as_double();
+}
+
 bool less_by(const json::Value* a, const json::Value* b) {
   if (a == nullptr || b == nullptr) return a == nullptr && b != nullptr;
-  if (a->is_number() && b->is_number()) return a->as_double() < b->as_double();
+  if (a->is_number() && b->is_number()) return number_of(*a) < number_of(*b);
   return text_of(a) < text_of(b);
 }
 

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "demo/report_tables.h"
 #include "demo/seed_data.h"
@@ -181,6 +183,22 @@ TEST_F(DemoApiTest, ACommaSeparatedFilterKeepsObjectsMatchingAnyItem) {
     severities.insert(alert.find("severity")->as_string());
   }
   EXPECT_EQ(severities, (std::set<std::string>{"error", "warning"})) << reply.body;
+}
+
+TEST_F(DemoApiTest, ListingsAreOrderedByNumbersAsNumbers) {
+  sign_in();
+  for (const auto& [ordering, expected] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"priority", {"20", "80", "90"}}, {"-priority", {"90", "80", "20"}}}) {
+    const DemoReply reply = send("GET", "/api/policies/", "", kAccept, {{"ordering", {ordering}}});
+    ASSERT_EQ(reply.status, 200) << ordering << ": " << reply.body;
+    const json::Value answer = body_of(reply);
+    ASSERT_NE(answer.find("results"), nullptr) << reply.body;
+    std::vector<std::string> priorities;
+    for (const json::Value& policy : answer.find("results")->as_array()) {
+      priorities.push_back(policy.find("priority")->integer_digits());
+    }
+    EXPECT_EQ(priorities, expected) << ordering;
+  }
 }
 
 TEST_F(DemoApiTest, RefusesQueryValuesThatBreakTheSchema) {
