@@ -89,9 +89,15 @@ int by_subject(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type, const X509_NAME* name
     }
   }
   if (found == nullptr) return 0;
-  const int set = X509_OBJECT_set1_X509(result, found);
   X509_free(found);
-  return set;
+  // The verifier takes a reference of its own to what a lookup answers and never gives back
+  // the lookup's, so the answer is lent: the store's own certificate, holding no reference.
+  X509_OBJECT* kept = X509_OBJECT_retrieve_by_subject(X509_STORE_get0_objects(store), X509_LU_X509, name);
+  if (kept == nullptr) return 0;
+  X509* certificate = X509_OBJECT_get0_X509(kept);
+  if (X509_OBJECT_set1_X509(result, certificate) != 1) return 0;
+  X509_free(certificate);  // the reference set1 took
+  return 1;
 }
 
 }  // namespace
