@@ -59,7 +59,7 @@ const std::string* raw_value(const ini::Document& document, const std::string& s
 
 // Keys whose values are asked for one by one; the rest are checked through items() alone,
 // which keeps an input of many large expansions from taking long.
-constexpr std::size_t kKeysAskedOneByOne = 16;
+constexpr std::size_t kKeysAskedOneByOne = 4;
 
 void check_section(const ini::Document& document, const std::string& section) {
   std::set<std::string> refused;
