@@ -81,8 +81,9 @@ struct Frame {
     username.required = true;
     body.add(std::move(username));
     body.add(option({"--password"}, cli::Kind::Store, "the password"));
-    body.add(option({"--passphrase_hint"}, cli::Kind::Store, "a long help text that has to be wrapped over "
-                                                             "several lines when the terminal is narrow"));
+    body.add(option({"--passphrase_hint"}, cli::Kind::Store,
+                    "a long help text that has to be wrapped over "
+                    "several lines when the terminal is narrow"));
     body.add(list_option("--regions"));
     body.add(option({"--skip_ssl_verification"}, cli::Kind::StoreTrue));
     token.set_func(std::string("token"));
@@ -131,7 +132,8 @@ void check_outcome(const Frame& parsers, const std::vector<std::string>& words, 
                                                                  : nullptr;
   if (required != nullptr) {
     const cli::Value* value = result.find(required);
-    if (value == nullptr || !std::holds_alternative<std::string>(*value)) fail("a required option is missing", required);
+    if (value == nullptr || !std::holds_alternative<std::string>(*value))
+      fail("a required option is missing", required);
   }
   for (const char* flag : {"color", "verbose"}) {
     const cli::Value* value = result.find(flag);

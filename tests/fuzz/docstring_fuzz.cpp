@@ -92,7 +92,8 @@ std::string params_text(const std::vector<catalogue::ParamRecord>& params) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const catalogue::ParsedDocstring parsed = DocstringParser().parse(text);
-  if (!parsed.summary.empty() && parsed.summary.back() != '.') fail("a summary without its period", text, parsed.summary, "");
+  if (!parsed.summary.empty() && parsed.summary.back() != '.')
+    fail("a summary without its period", text, parsed.summary, "");
   if (vellox::text::find_fault(text)) return 0;
   const catalogue::ParsedDocstring wanted = parse_with_patterns(text);
   if (parsed.summary != wanted.summary) fail("the summary differs", text, parsed.summary, wanted.summary);

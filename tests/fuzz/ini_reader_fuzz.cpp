@@ -63,8 +63,8 @@ constexpr std::size_t kKeysAskedOneByOne = 4;
 
 void check_section(const ini::Document& document, const std::string& section) {
   std::set<std::string> refused;
-  const ini::Items lenient = document.items_lenient(
-      section, [&refused](const std::string& key, const std::string&) { refused.insert(key); });
+  const ini::Items lenient =
+      document.items_lenient(section, [&refused](const std::string& key, const std::string&) { refused.insert(key); });
   bool strict_failed = false;
   ini::Items strict;
   try {

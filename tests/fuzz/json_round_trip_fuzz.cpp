@@ -71,8 +71,8 @@ void check_reprs(std::string_view bytes) {
   if (vellox::text::find_fault(text)) fail("repr_text is not UTF-8", text);
   const std::string raw = json::repr_bytes(bytes);
   if (!quoted(raw, "b") || !printable_ascii(raw)) fail("repr_bytes is not a quoted ASCII literal", raw);
-  const std::string pieces = vellox::text::written_whole(
-      [&](vellox::text::ChunkedOutput& out) { json::append_repr_bytes(out, bytes); });
+  const std::string pieces =
+      vellox::text::written_whole([&](vellox::text::ChunkedOutput& out) { json::append_repr_bytes(out, bytes); });
   if (pieces != raw) fail("repr_bytes differs when written piece by piece", pieces);
 }
 

@@ -30,13 +30,13 @@ namespace {
 using fuzz::InputBytes;
 
 constexpr std::string_view CREDENTIAL_KEYS[] = {
-    "password", "access_token",  "Secret", "api_key",    "AUTHORIZATION",      "Cookie", "set-cookie",
+    "password", "access_token",  "Secret", "api_key",     "AUTHORIZATION",       "Cookie", "set-cookie",
     "PassWord", "client_secret", "token",  "webhook_url", "proxy-authorization", "my key", "x-api-key"};
-constexpr std::string_view PLAIN_KEYS[] = {"host",  "name", "url",      "note",   "id",   "items",
-                                           "data",  "",     "webhook",  "Webhook", "slack", "page"};
+constexpr std::string_view PLAIN_KEYS[] = {"host", "name", "url",     "note",    "id",    "items",
+                                           "data", "",     "webhook", "Webhook", "slack", "page"};
 // Joins between the runs of a secret: characters the renderings escape, and non-ASCII.
-constexpr std::string_view JOINS[] = {"",  "'",  "\"", "\\", "\n", "\x01", "\x7f", "\xc3\xa9", "\xe2\x82\xac", " ",
-                                      ":", "@",  "/",  "%",  "#",  "{",    "\"}",  "\\u00", "\xf0\x9f\x98\x80"};
+constexpr std::string_view JOINS[] = {"",  "'", "\"", "\\", "\n", "\x01", "\x7f", "\xc3\xa9", "\xe2\x82\xac",    " ",
+                                      ":", "@", "/",  "%",  "#",  "{",    "\"}",  "\\u00",    "\xf0\x9f\x98\x80"};
 // Joins inside a URL's password: characters that neither end the authority nor change
 // when the URL is written as JSON.
 constexpr std::string_view URL_JOINS[] = {"", ":", "%", "-", ".", "_", "~", "!", "$", "&", "+", ",", ";", "="};
