@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "src/request/attachment_name.h"
 #include "src/request/attachment_saver.h"
@@ -32,14 +33,22 @@ void fail(const char* what, std::string_view detail) {
   std::abort();
 }
 
+// Made at the first input, and never destroyed, so that it is still there for the removal
+// when the run ends.
 const fs::path& working_directory() {
-  static const fs::path directory = [] {
+  static const fs::path* const directory = [] {
     const fs::path made = fs::temp_directory_path() / ("vellox_attachment_name_fuzz_" + std::to_string(::getpid()));
     fs::create_directories(made);
     fs::current_path(made);
-    return fs::current_path();
+    // Every input leaves the directory empty; the directory itself goes when the run ends.
+    std::atexit([] {
+      std::error_code ignored;
+      fs::current_path(fs::temp_directory_path(), ignored);
+      fs::remove(working_directory(), ignored);
+    });
+    return new fs::path(fs::current_path());
   }();
-  return directory;
+  return *directory;
 }
 
 std::size_t entries_of(const fs::path& directory) {
