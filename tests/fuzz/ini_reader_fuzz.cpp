@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> sections = document->sections();
   sections.emplace_back(ini::DEFAULT_SECTION);
   for (const std::string& section : sections) check_section(*document, section);
-  if (document->get("no such section", "host") || !document->items("no such section").empty()) {
+  // No section header can hold a line feed, so no file has this section.
+  if (document->get("no\nsection", "host") || !document->items("no\nsection").empty()) {
     fail("a missing section gives values", text);
   }
   return 0;
