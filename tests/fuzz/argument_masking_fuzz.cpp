@@ -93,17 +93,22 @@ std::vector<std::string> credential_values(const cli::ParseOutcome& outcome) {
 }
 
 // A value of the same shape as `text` (a word that looks like a negative number stays
-// one), different from it.
-std::string marker_for(std::string_view text) {
-  const std::string marker = text.starts_with("-") ? "-918273645" : "fuzzmarker";
-  return marker == text ? marker + "1" : marker;
+// one) that is no word of the list nor the value part of one.
+std::string marker_for(std::string_view text, const std::vector<std::string>& words) {
+  std::string marker = text.starts_with("-") ? "-918273645" : "fuzzmarker";
+  const auto taken = [&words](const std::string& candidate) {
+    return std::any_of(words.begin(), words.end(),
+                       [&candidate](const std::string& word) { return word.find(candidate) != std::string::npos; });
+  };
+  while (taken(marker)) marker += '1';
+  return marker;
 }
 
 // Whether the word at `index` of the list (its value part after `value_at`) is what the
 // parser gives a credential option.
 bool is_credential_value(const cli::Parser& parser, std::vector<std::string> words, std::size_t index,
                          std::size_t value_at) {
-  const std::string marker = marker_for(std::string_view(words[index]).substr(value_at));
+  const std::string marker = marker_for(std::string_view(words[index]).substr(value_at), words);
   words[index] = words[index].substr(0, value_at) + marker;
   const std::vector<std::string> values = credential_values(parser.parse(words));
   return std::find(values.begin(), values.end(), marker) != values.end();
