@@ -1,5 +1,8 @@
 #include "src/ini/interpolation.h"
 
+#include <functional>
+#include <map>
+
 #include "src/ini/errors.h"
 #include "src/ini/unicode_text.h"
 
@@ -64,18 +67,18 @@ class Expander {
         if (close == std::string_view::npos || close == 2 || close + 1 >= rest.size() || rest[close + 1] != 's') {
           refuse("bad interpolation variable reference " + shown_piece(rest, secret));
         }
-        const std::string reference = text::to_lower(rest.substr(2, close - 2));
+        const Reference& reference = resolve(rest.substr(2, close - 2));
         rest.remove_prefix(close + 2);
-        const std::string* value = lookup_(reference);
+        const std::string* value = reference.value;
         if (value != nullptr && ++references_followed_ > MAX_EXPANSION_BYTES) {
           refuse_too_large("follows more than " + std::to_string(MAX_EXPANSION_BYTES) + " references");
         }
         if (value == nullptr) {
           refuse("Bad value substitution: " + where() + " contains an interpolation key " +
-                 shown_piece(secrets_.shown_key(reference), secret) +
+                 shown_piece(secrets_.shown_key(reference.key), secret) +
                  " which is not a valid option name. Raw value: " + shown_raw());
         }
-        const bool taken_secret = secret || secrets_.is_secret(reference);
+        const bool taken_secret = secret || reference.secret;
         const std::size_t shown_before = out.shown.size();
         if (value->find('%') != std::string::npos) {
           expand(*value, out, depth + 1, taken_secret);
@@ -87,6 +90,25 @@ class Expander {
         refuse("'%' must be followed by '%' or '(', found: " + shown_piece(rest, secret));
       }
     }
+  }
+
+  // A reference as written, looked up once: a value may follow the same few references up
+  // to MAX_EXPANSION_BYTES times, and each look-up and secret test costs more than a step.
+  struct Reference {
+    std::string key;  // in lower case
+    const std::string* value;
+    bool secret;
+  };
+
+  const Reference& resolve(std::string_view written) {
+    auto found = references_.find(written);
+    if (found == references_.end()) {
+      std::string key = text::to_lower(written);
+      const std::string* value = lookup_(key);
+      const bool secret = secrets_.is_secret(key);
+      found = references_.emplace(std::string(written), Reference{std::move(key), value, secret}).first;
+    }
+    return found->second;
   }
 
   void append(Expansion& out, std::string_view text) const {
@@ -103,6 +125,7 @@ class Expander {
   const RawLookup& lookup_;
   const SecretLookup& secrets_;
   std::size_t references_followed_ = 0;
+  std::map<std::string, Reference, std::less<>> references_;
 };
 
 }  // namespace

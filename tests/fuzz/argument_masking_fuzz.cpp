@@ -4,7 +4,12 @@
 // negative numbers, bytes that are not UTF-8. The list is parsed by a parser laid out like
 // the program's (colour and help flags on the main parser, commands whose options share
 // beginnings, credential options that take one value or a list); every value the parser
-// gives a credential option is a secret, and the masked list must not show it.
+// gives a credential option is a secret, and the masked list must not show it. A word
+// shown as written whose text is that of a secret may still be another option's value
+// (the same text given to a list that a later option replaced, say): the list is parsed
+// again with that word replaced by a marker of the same shape, and only when the marker
+// then becomes a credential option's value was the word the secret.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -78,6 +83,37 @@ void collect(const cli::Value& value, std::vector<std::string>& into) {
     into.insert(into.end(), list->begin(), list->end());
 }
 
+std::vector<std::string> credential_values(const cli::ParseOutcome& outcome) {
+  std::vector<std::string> values;
+  if (outcome.exited) return values;
+  for (const auto& [name, value] : outcome.result.entries) {
+    if (masking::is_credential_name(name)) collect(value, values);
+  }
+  return values;
+}
+
+// A value of the same shape as `text` (a word that looks like a negative number stays
+// one) that is no word of the list nor the value part of one.
+std::string marker_for(std::string_view text, const std::vector<std::string>& words) {
+  std::string marker = text.starts_with("-") ? "-918273645" : "fuzzmarker";
+  const auto taken = [&words](const std::string& candidate) {
+    return std::any_of(words.begin(), words.end(),
+                       [&candidate](const std::string& word) { return word.find(candidate) != std::string::npos; });
+  };
+  while (taken(marker)) marker += '1';
+  return marker;
+}
+
+// Whether the word at `index` of the list (its value part after `value_at`) is what the
+// parser gives a credential option.
+bool is_credential_value(const cli::Parser& parser, std::vector<std::string> words, std::size_t index,
+                         std::size_t value_at) {
+  const std::string marker = marker_for(std::string_view(words[index]).substr(value_at), words);
+  words[index] = words[index].substr(0, value_at) + marker;
+  const std::vector<std::string> values = credential_values(parser.parse(words));
+  return std::find(values.begin(), values.end(), marker) != values.end();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -112,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::size_t equals = word.find('=');
       const bool joined =
           word.starts_with("--") && equals != std::string::npos && std::string_view(word).substr(equals + 1) == secret;
-      if (word == secret || joined) std::abort();
+      if (word == secret && is_credential_value(parsers.main, words, i - 1, 0)) std::abort();
+      if (joined && is_credential_value(parsers.main, words, i - 1, equals + 1)) std::abort();
     }
   }
   return 0;

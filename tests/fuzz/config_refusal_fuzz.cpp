@@ -30,25 +30,11 @@
 #include "src/log/log_file.h"
 #include "src/run/argument_list.h"
 #include "src/run/configuration.h"
+#include "tests/fuzz/input_bytes.h"
 
 namespace {
 
-// Takes the input's bytes one at a time; a spent input gives zeros.
-class InputBytes {
- public:
-  InputBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool spent() const { return at_ >= size_; }
-  unsigned next() { return at_ < size_ ? data_[at_++] : 0U; }
-  template <std::size_t N>
-  std::string_view pick(const std::string_view (&choices)[N]) {
-    return choices[next() % N];
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
+using fuzz::InputBytes;
 
 constexpr std::string_view CREDENTIAL_KEYS[] = {
     "access_token", "password",           "secret_access_key", "client_secret", "api_key",

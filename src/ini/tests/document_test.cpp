@@ -312,6 +312,17 @@ TEST(DocumentSecrets, ExpansionShowsNoSecret) {
   EXPECT_EQ(continued.shown_key("level"), "level");
 }
 
+TEST(DocumentSecrets, AReferenceRepeatedInOtherLetterCasesIsMaskedEveryTime) {
+  // A value's references are looked up once each: the same key written again, in another
+  // letter case or nested under a plain key, must give the same value and the same mask.
+  const Document document = Document::parse(
+      "[a]\nhost = h\npassword = pw\nboth = %(host)s:%(password)s\n"
+      "url = %(PASSWORD)s/%(host)s/%(password)s/%(HOST)s/%(both)s/%(Password)s\n",
+      "f.cfg", test_secrets());
+  EXPECT_EQ(document.get("a", "url"), "pw/h/pw/h/h:pw/pw");
+  EXPECT_EQ(document.get_shown("a", "url"), "********/h/********/h/h:********/********");
+}
+
 TEST(DocumentSecrets, AnExpansionTooLargeQuotesNoSecret) {
   const Document document =
       Document::parse("[a]\npassword = " + std::string(600000, 's') + "\nmy_token = %(password)s%(password)s\n",
