@@ -5,8 +5,6 @@
 // the working directory itself. Saving either writes exactly that one file with the body,
 // or fails with std::runtime_error and leaves the directory as it was.
 // Fuzz target libraries: vellox_request
-#include <sys/types.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +17,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "src/request/attachment_name.h"
 #include "src/request/attachment_saver.h"
+#include "tests/fuzz/private_directory.h"
 
 namespace {
 
@@ -33,23 +31,7 @@ void fail(const char* what, std::string_view detail) {
   std::abort();
 }
 
-// Made at the first input, and never destroyed, so that it is still there for the removal
-// when the run ends.
-const fs::path& working_directory() {
-  static const fs::path* const directory = [] {
-    const fs::path made = fs::temp_directory_path() / ("vellox_attachment_name_fuzz_" + std::to_string(::getpid()));
-    fs::create_directories(made);
-    fs::current_path(made);
-    // Every input leaves the directory empty; the directory itself goes when the run ends.
-    std::atexit([] {
-      std::error_code ignored;
-      fs::current_path(fs::temp_directory_path(), ignored);
-      fs::remove(working_directory(), ignored);
-    });
-    return new fs::path(fs::current_path());
-  }();
-  return *directory;
-}
+const fs::path& working_directory() { return fuzz::enter_private_directory("vellox_attachment_name_fuzz"); }
 
 std::size_t entries_of(const fs::path& directory) {
   std::size_t count = 0;

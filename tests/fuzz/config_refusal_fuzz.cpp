@@ -12,12 +12,10 @@
 // characters; no other text of the file holds any of these letters, and no message of the
 // program holds four of them in a row. So a run of four such letters, in any letter case,
 // in the log is a piece of the secret.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -31,6 +29,7 @@
 #include "src/run/argument_list.h"
 #include "src/run/configuration.h"
 #include "tests/fuzz/input_bytes.h"
+#include "tests/fuzz/private_directory.h"
 
 namespace {
 
@@ -186,21 +185,11 @@ std::string read_all(const char* path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Every input is read in one private working directory, made at the first input.
-void enter_working_directory() {
-  static bool entered = false;
-  if (entered) return;
-  std::string directory =
-      (std::filesystem::temp_directory_path() / ("vellox_config_refusal_fuzz_" + std::to_string(::getpid()))).string();
-  std::filesystem::create_directories(directory);
-  std::filesystem::current_path(directory);
-  entered = true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  enter_working_directory();
+  // Every input is read in one private working directory, made at the first input.
+  fuzz::enter_private_directory("vellox_config_refusal_fuzz");
   InputBytes input(data, size);
   const std::string file = make_file(input);
   {
