@@ -36,14 +36,7 @@ std::string bash_completion_script(const CommandReference& reference) {
   out += "  local -a option_tokens=() value_tokens=() list_tokens=() value_choices=() candidates=()\n";
   out += "  COMPREPLY=()\n";
   // The main parser's options take no value, so its first other word is the command.
-  out += "  for ((i = 1; i < COMP_CWORD; i++)); do\n";
-  out += "    word=${COMP_WORDS[i]}\n";
-  out += "    if [[ -z $command ]]; then\n";
-  out += "      [[ $word == -* ]] || command=$word\n";
-  out += "    elif [[ $word == -* ]]; then\n";
-  out += "      last_option=$word last_index=i\n";
-  out += "    fi\n";
-  out += "  done\n";
+  out += command_and_last_option_scan("for ((i = 1; i < COMP_CWORD; i++)); do", "${COMP_WORDS[i]}");
   out += "  if [[ -z $command ]]; then\n";
   out += "    if [[ $cur == -* ]]; then\n";
   out += "      candidates=(" + quoted_words(main_tokens(reference), posix_quoted) + ")\n";

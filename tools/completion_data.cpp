@@ -78,4 +78,17 @@ std::string posix_lookup_functions(const CommandReference& reference) {
   return out;
 }
 
+std::string command_and_last_option_scan(const std::string& loop_head, const std::string& word_at_i) {
+  std::string out;
+  out += "  " + loop_head + "\n";
+  out += "    word=" + word_at_i + "\n";
+  out += "    if [[ -z $command ]]; then\n";
+  out += "      [[ $word == -* ]] || command=$word\n";
+  out += "    elif [[ $word == -* ]]; then\n";
+  out += "      last_option=$word last_index=i\n";
+  out += "    fi\n";
+  out += "  done\n";
+  return out;
+}
+
 }  // namespace tools

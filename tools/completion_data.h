@@ -22,4 +22,9 @@ CompletionFunctions completion_functions(const CommandReference& reference);
 // the arrays empty.
 std::string posix_lookup_functions(const CommandReference& reference);
 
+// The loop over the words before the cursor that finds the command (the first word that is no
+// option) and the last option after it ("last_option", at "last_index"). `loop_head` is the
+// shell's own "for" line over i, `word_at_i` the word at i ("${COMP_WORDS[i]}").
+std::string command_and_last_option_scan(const std::string& loop_head, const std::string& word_at_i);
+
 }  // namespace tools

@@ -42,14 +42,7 @@ std::string zsh_completion_script(const CommandReference& reference) {
   out += "  local command='' last_option='' word value_wanted=''\n";
   out += "  local -i i last_index=0\n";
   out += "  local -a option_tokens value_tokens list_tokens value_choices described_commands\n";
-  out += "  for (( i = 2; i < CURRENT; i++ )); do\n";
-  out += "    word=${words[i]}\n";
-  out += "    if [[ -z $command ]]; then\n";
-  out += "      [[ $word == -* ]] || command=$word\n";
-  out += "    elif [[ $word == -* ]]; then\n";
-  out += "      last_option=$word last_index=i\n";
-  out += "    fi\n";
-  out += "  done\n";
+  out += command_and_last_option_scan("for (( i = 2; i < CURRENT; i++ )); do", "${words[i]}");
   out += "  if [[ -z $command ]]; then\n";
   out += "    if [[ $PREFIX == -* ]]; then\n";
   out += "      compadd -- " + quoted_words(main_tokens(reference), posix_quoted) + "\n";
