@@ -7,15 +7,6 @@ namespace tools {
 
 namespace {
 
-std::vector<std::string> main_tokens(const CommandReference& reference) {
-  std::vector<std::string> tokens;
-  for (const GroupEntry& group : reference.groups) {
-    for (const OptionEntry& option : group.options)
-      tokens.insert(tokens.end(), option.tokens.begin(), option.tokens.end());
-  }
-  return tokens;
-}
-
 std::vector<std::string> command_names(const CommandReference& reference) {
   std::vector<std::string> names;
   for (const CommandEntry& command : reference.commands) names.push_back(command.name);

@@ -13,7 +13,7 @@ namespace {
 
 using ChoicesOfCommand = std::map<std::string, std::vector<std::string>>;
 
-OptionEntry option_entry(const cli::OptionSpec& spec, const std::string& prog, const ChoicesOfCommand* choices) {
+OptionEntry option_entry(const cli::OptionSettings& spec, const std::string& prog, const ChoicesOfCommand* choices) {
   OptionEntry entry;
   entry.tokens = spec.tokens;
   entry.placeholder = cli::option_value_placeholder(spec);
@@ -34,7 +34,7 @@ std::vector<GroupEntry> group_entries(const cli::Parser& parser, const ChoicesOf
   for (const cli::Group* group : parser.groups()) {
     if (group->commands() != nullptr) continue;
     GroupEntry entry{group->title(), {}};
-    for (const cli::OptionSpec* spec : group->options()) {
+    for (const cli::OptionSettings* spec : group->options()) {
       entry.options.push_back(option_entry(*spec, parser.prog(), choices));
     }
     groups.push_back(std::move(entry));

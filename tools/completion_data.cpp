@@ -78,6 +78,8 @@ std::string posix_lookup_functions(const CommandReference& reference) {
   return out;
 }
 
+std::vector<std::string> main_tokens(const CommandReference& reference) { return token_lists(reference.groups).all; }
+
 std::string command_and_last_option_scan(const std::string& loop_head, const std::string& word_at_i) {
   std::string out;
   out += "  " + loop_head + "\n";

@@ -4,6 +4,7 @@
 // values of an option. Both shells read this code the same way. The arrays they set avoid
 // the names that zsh keeps for itself ("options", "commands").
 #include <string>
+#include <vector>
 
 #include "tools/command_reference.h"
 
@@ -21,6 +22,9 @@ CompletionFunctions completion_functions(const CommandReference& reference);
 // The two look-up functions, every name single-quoted; an unknown command or option leaves
 // the arrays empty.
 std::string posix_lookup_functions(const CommandReference& reference);
+
+// Every token of the program's own options (those before the command).
+std::vector<std::string> main_tokens(const CommandReference& reference);
 
 // The loop over the words before the cursor that finds the command (the first word that is no
 // option) and the last option after it ("last_option", at "last_index"). `loop_head` is the

@@ -21,15 +21,6 @@ std::vector<std::string> described(const CommandReference& reference) {
   return entries;
 }
 
-std::vector<std::string> main_tokens(const CommandReference& reference) {
-  std::vector<std::string> tokens;
-  for (const GroupEntry& group : reference.groups) {
-    for (const OptionEntry& option : group.options)
-      tokens.insert(tokens.end(), option.tokens.begin(), option.tokens.end());
-  }
-  return tokens;
-}
-
 }  // namespace
 
 std::string zsh_completion_script(const CommandReference& reference) {

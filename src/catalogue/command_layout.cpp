@@ -71,8 +71,8 @@ const FixedHelpTexts& fixed_help_texts() {
   return texts;
 }
 
-cli::OptionSpec option(std::string_view name, std::string help, bool required = false) {
-  cli::OptionSpec spec;
+cli::OptionSettings option(std::string_view name, std::string help, bool required = false) {
+  cli::OptionSettings spec;
   spec.tokens.push_back(generate_argument(name));
   spec.dest = name;
   spec.required = required;
@@ -83,7 +83,7 @@ cli::OptionSpec option(std::string_view name, std::string help, bool required = 
 // One option per argument, in list order, with no default.
 void populate_argument_group(const std::vector<Argument>& arguments_list, cli::Group& group) {
   for (const Argument& argument : arguments_list) {
-    cli::OptionSpec spec = option(argument.name(), argument.description(), argument.required());
+    cli::OptionSettings spec = option(argument.name(), argument.description(), argument.required());
     spec.zero_or_more = argument.nargs().has_value();
     group.add(std::move(spec));
   }
@@ -94,18 +94,18 @@ void populate_argument_group(const std::vector<Argument>& arguments_list, cli::G
 void add_connection_arguments(cli::Parser& parent_parser) {
   cli::Group& group = parent_parser.add_group(colors::color_message(TITLE_CONNECTION_ARGUMENTS, colors::GREEN));
   group.add(option(ARG_HOST, std::string(HELP_HOST), true));
-  cli::OptionSpec skip = option(ARG_SKIP_SSL_VERIFICATION, std::string(HELP_SKIP_SSL_VERIFICATION));
+  cli::OptionSettings skip = option(ARG_SKIP_SSL_VERIFICATION, std::string(HELP_SKIP_SSL_VERIFICATION));
   skip.kind = cli::Kind::StoreTrue;
   skip.default_value = false;
   group.add(std::move(skip));
-  cli::OptionSpec timeout = option(ARG_REQUEST_TIMEOUT, fixed_help_texts().request_timeout);
+  cli::OptionSettings timeout = option(ARG_REQUEST_TIMEOUT, fixed_help_texts().request_timeout);
   timeout.default_value = DEFAULT_ARGUMENT_VALUE_TIMEOUT;
   group.add(std::move(timeout));
 }
 
 void add_api_arguments(cli::Parser& parent_parser, std::string_view api_method_name) {
   cli::Group& group = parent_parser.add_group(colors::color_message(TITLE_API_ARGUMENTS, colors::MAGENTA));
-  cli::OptionSpec version = option(ARG_API_VERSION, fixed_help_texts().api_version);
+  cli::OptionSettings version = option(ARG_API_VERSION, fixed_help_texts().api_version);
   version.default_value = std::string(vellox::api::API_VERSION);
   group.add(std::move(version));
   group.add(option(ARG_MEDIA_TYPE, has_media_type_csv(api_method_name) ? fixed_help_texts().media_type_csv

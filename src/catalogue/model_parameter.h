@@ -14,7 +14,7 @@
 #include "generated/hand_written_runtime/model.h"
 #include "src/catalogue/argument.h"
 #include "src/catalogue/catalogue_maps.h"
-#include "src/cli/option_spec.h"
+#include "src/cli/option_settings.h"
 
 namespace catalogue {
 

@@ -21,15 +21,15 @@ long text_length(std::string_view text) { return static_cast<long>(text::length(
 
 std::string spaces(long count) { return std::string(static_cast<std::size_t>(std::max(count, 0L)), ' '); }
 
-bool is_flag(const OptionSpec& option) { return option.kind != Kind::Store; }
+bool is_flag(const OptionSettings& option) { return option.kind != Kind::Store; }
 
-std::string option_arguments(const OptionSpec& option) {
+std::string option_arguments(const OptionSettings& option) {
   const std::string metavar = text::upper(option.dest);
   return option.zero_or_more ? "[" + metavar + " ...]" : metavar;
 }
 
 // "-c, --color" for a flag, "--host HOST" for an option that takes a value.
-std::string invocation(const OptionSpec& option) {
+std::string invocation(const OptionSettings& option) {
   std::string out;
   const std::string arguments = is_flag(option) ? std::string() : option_arguments(option);
   for (const std::string& token : option.tokens) {
@@ -66,7 +66,7 @@ std::string finish_screen(const std::string& body) {
 
 std::string text_form(const std::string& text, bool quoted) { return quoted ? quote_text(text) : text; }
 
-PlaceholderLookup option_placeholders(const OptionSpec& option, const std::string& prog) {
+PlaceholderLookup option_placeholders(const OptionSettings& option, const std::string& prog) {
   return [&option, &prog](std::string_view name, bool quoted) -> std::optional<std::string> {
     if (name == "prog") return text_form(prog, quoted);
     if (name == "dest") return text_form(option.dest, quoted);
@@ -102,11 +102,11 @@ PlaceholderLookup command_placeholders(const std::string& command, const std::st
 
 }  // namespace
 
-std::string option_value_placeholder(const OptionSpec& option) {
+std::string option_value_placeholder(const OptionSettings& option) {
   return is_flag(option) ? std::string() : option_arguments(option);
 }
 
-std::string expanded_option_help(const OptionSpec& option, const std::string& prog) {
+std::string expanded_option_help(const OptionSettings& option, const std::string& prog) {
   return expand_placeholders(option.help, option_placeholders(option, prog));
 }
 
@@ -128,7 +128,7 @@ std::string HelpFormatter::help() const {
 std::string HelpFormatter::actions_usage(bool optionals, bool positionals) const {
   std::string text;
   if (optionals) {
-    for (const OptionSpec& option : parser_.options_) {
+    for (const OptionSettings& option : parser_.options_) {
       std::string part = option.tokens.front();
       if (!is_flag(option)) part.append(1, ' ').append(option_arguments(option));
       if (!option.required) part = "[" + part + "]";
@@ -268,7 +268,7 @@ std::string HelpFormatter::entry(const std::string& header, const std::string& h
 std::string HelpFormatter::section(const Group& group, long position) const {
   std::string items;
   for (const std::size_t index : group.options_) {
-    const OptionSpec& option = parser_.options_[index];
+    const OptionSettings& option = parser_.options_[index];
     items += entry(invocation(option), option.help, kIndentStep, position, option_placeholders(option, parser_.prog_));
   }
   if (const Commands* commands = group.commands_) {

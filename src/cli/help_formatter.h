@@ -13,11 +13,11 @@ namespace cli {
 
 // What a help screen writes after each token of an option that takes a value ("HOST",
 // "[IDS ...]"); empty for a flag.
-std::string option_value_placeholder(const OptionSpec& option);
+std::string option_value_placeholder(const OptionSettings& option);
 
 // The option's help text with its placeholders expanded as the help screen of `prog` shows
 // it, before any wrapping.
-std::string expanded_option_help(const OptionSpec& option, const std::string& prog);
+std::string expanded_option_help(const OptionSettings& option, const std::string& prog);
 
 class HelpFormatter {
  public:

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "src/cli/option_spec.h"
+#include "src/cli/option_settings.h"
 
 namespace cli {
 

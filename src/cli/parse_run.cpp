@@ -112,7 +112,7 @@ std::vector<std::string> ParseRun::run(std::span<const std::string> args) {
   build_token_index();
   seen_.assign(parser_.options_.size(), false);
 
-  for (const OptionSpec& option : parser_.options_) {
+  for (const OptionSettings& option : parser_.options_) {
     if (option.kind != Kind::Help && result_.find(option.dest) == nullptr)
       result_.set(option.dest, option.default_value);
   }
@@ -166,7 +166,7 @@ std::size_t ParseRun::consume_option(std::size_t index) {
       extras_.push_back(args_[index]);
       return index + 1;
     }
-    const OptionSpec& spec = parser_.options_[option];
+    const OptionSettings& spec = parser_.options_[option];
     const bool flag = spec.kind != Kind::Store;
     if (attached) {
       if (flag && option_string[1] != '-' && !attached->empty()) {
@@ -245,7 +245,7 @@ std::size_t ParseRun::consume_command(std::size_t index) {
 
 void ParseRun::take(std::size_t option, std::vector<std::string> values) {
   seen_[option] = true;
-  const OptionSpec& spec = parser_.options_[option];
+  const OptionSettings& spec = parser_.options_[option];
   switch (spec.kind) {
     case Kind::Help:
       throw ParseExit{0, HelpFormatter(parser_, terminal_columns()).help(), {}};

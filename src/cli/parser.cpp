@@ -38,13 +38,13 @@ std::string joined_tokens(const std::vector<std::string>& tokens) {
 Group::Group(Parser& owner, std::string title, const Commands* commands)
     : owner_(&owner), title_(std::move(title)), commands_(commands) {}
 
-Group& Group::add(OptionSpec spec) {
+Group& Group::add(OptionSettings spec) {
   owner_->add_option(std::move(spec), *this);
   return *this;
 }
 
-std::vector<const OptionSpec*> Group::options() const {
-  std::vector<const OptionSpec*> out;
+std::vector<const OptionSettings*> Group::options() const {
+  std::vector<const OptionSettings*> out;
   out.reserve(options_.size());
   for (const std::size_t index : options_) out.push_back(&owner_->options_[index]);
   return out;
@@ -127,7 +127,7 @@ std::vector<const Group*> Parser::groups() const {
 
 void Parser::set_func(std::any func) { func_ = std::move(func); }
 
-void Parser::add_option(OptionSpec spec, Group& group) {
+void Parser::add_option(OptionSettings spec, Group& group) {
   if (spec.tokens.empty()) throw std::invalid_argument("an option needs at least one token");
   for (const std::string& token : spec.tokens) {
     if (token.size() < 2 || token[0] != '-') {
@@ -137,7 +137,7 @@ void Parser::add_option(OptionSpec spec, Group& group) {
   if (spec.kind != Kind::Store && spec.zero_or_more) {
     throw std::invalid_argument("argument " + joined_tokens(spec.tokens) + ": a flag takes no values");
   }
-  for (const OptionSpec& existing : options_) {
+  for (const OptionSettings& existing : options_) {
     for (const std::string& taken : existing.tokens) {
       for (const std::string& token : spec.tokens) {
         if (token == taken) {

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "src/cli/option_spec.h"
+#include "src/cli/option_settings.h"
 #include "src/cli/parse_result.h"
 
 namespace cli {
@@ -31,12 +31,12 @@ class Group {
 
   // Adds an option to the group's parser; throws std::invalid_argument when the option is
   // malformed or one of its tokens is taken already.
-  Group& add(OptionSpec spec);
+  Group& add(OptionSettings spec);
 
   const std::string& title() const { return title_; }
 
   // The group's options, in the order they were added.
-  std::vector<const OptionSpec*> options() const;
+  std::vector<const OptionSettings*> options() const;
 
   // The sub-command list that this group shows, or nullptr for a group of options.
   const Commands* commands() const { return commands_; }
@@ -151,12 +151,12 @@ class Parser {
   friend class HelpFormatter;
   friend class ParseRun;
 
-  void add_option(OptionSpec spec, Group& group);
+  void add_option(OptionSettings spec, Group& group);
 
   std::string prog_;
   std::string description_;
   bool raw_help_;
-  std::vector<OptionSpec> options_;  // in the order they were added
+  std::vector<OptionSettings> options_;  // in the order they were added
   std::vector<std::unique_ptr<Group>> groups_;
   std::unique_ptr<Commands> commands_;
   std::any func_;

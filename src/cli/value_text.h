@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/cli/option_spec.h"
+#include "src/cli/option_settings.h"
 
 namespace cli {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "generated/hand_written_runtime/service.h"
-#include "src/cli/option_spec.h"
+#include "src/cli/option_settings.h"
 #include "src/json/value.h"
 
 namespace request {

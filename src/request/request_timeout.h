@@ -1,7 +1,7 @@
 #pragma once
 // The request time-out of the command line: the number 60 when not given, else the text
 // typed (or taken from the configuration file), turned into seconds.
-#include "src/cli/option_spec.h"
+#include "src/cli/option_settings.h"
 
 namespace request {
 

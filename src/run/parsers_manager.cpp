@@ -31,13 +31,13 @@ ParsersManager::ParsersManager() : _main_parser(std::string(DEFAULT_NAME_APP), m
 
 void ParsersManager::add_optional_arguments(cli::Parser& parent_parser) {
   cli::Group& group = parent_parser.add_group(colors::color_message(TITLE_OPTIONAL_ARGUMENTS, colors::YELLOW));
-  cli::OptionSpec color;
+  cli::OptionSettings color;
   color.tokens = {generate_argument(ARG_COLOR_SHORT), generate_argument(ARG_COLOR_LONG)};
   color.kind = cli::Kind::StoreTrue;
   color.default_value = false;
   color.help = std::string(HELP_COLOR);
   group.add(std::move(color));
-  cli::OptionSpec help;
+  cli::OptionSettings help;
   help.tokens = {generate_argument(ARG_HELP_SHORT), generate_argument(ARG_HELP_LONG)};
   help.kind = cli::Kind::Help;
   help.help = std::string(HELP_HELP);

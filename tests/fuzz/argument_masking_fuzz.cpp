@@ -30,8 +30,8 @@ struct Frame {
   std::vector<std::string> options;             // every option name of every command
   std::vector<std::string> credential_options;  // those that are credential names
 
-  static cli::OptionSpec option(std::vector<std::string> tokens, cli::Kind kind, bool zero_or_more = false) {
-    cli::OptionSpec spec;
+  static cli::OptionSettings option(std::vector<std::string> tokens, cli::Kind kind, bool zero_or_more = false) {
+    cli::OptionSettings spec;
     spec.tokens = std::move(tokens);
     spec.kind = kind;
     spec.zero_or_more = zero_or_more;

@@ -28,16 +28,16 @@ void fail(const char* what, std::string_view detail) {
   std::abort();
 }
 
-cli::OptionSpec option(std::vector<std::string> tokens, cli::Kind kind = cli::Kind::Store, std::string help = {}) {
-  cli::OptionSpec spec;
+cli::OptionSettings option(std::vector<std::string> tokens, cli::Kind kind = cli::Kind::Store, std::string help = {}) {
+  cli::OptionSettings spec;
   spec.tokens = std::move(tokens);
   spec.kind = kind;
   spec.help = std::move(help);
   return spec;
 }
 
-cli::OptionSpec list_option(std::string token) {
-  cli::OptionSpec spec = option({std::move(token)}, cli::Kind::Store, "one or more regions, or none");
+cli::OptionSettings list_option(std::string token) {
+  cli::OptionSettings spec = option({std::move(token)}, cli::Kind::Store, "one or more regions, or none");
   spec.zero_or_more = true;
   return spec;
 }
@@ -52,7 +52,7 @@ void add_common(cli::Parser& parser) {
 void lay_out_list(cli::Parser& parser) {
   add_common(parser);
   cli::Group& query = parser.add_group("Query Arguments");
-  cli::OptionSpec page = option({"--page"}, cli::Kind::Store, "page number");
+  cli::OptionSettings page = option({"--page"}, cli::Kind::Store, "page number");
   page.default_value = std::string("1");
   query.add(std::move(page));
   query.add(option({"--page_size"}, cli::Kind::Store, "entries per page"));
@@ -77,7 +77,7 @@ struct Frame {
     cli::Parser& token = list->add_command(commands[0], "Creates a token.", "Creates a token\n  for a user.", true);
     add_common(token);
     cli::Group& body = token.add_group("Body Arguments");
-    cli::OptionSpec username = option({"--username"}, cli::Kind::Store, "the user (required)");
+    cli::OptionSettings username = option({"--username"}, cli::Kind::Store, "the user (required)");
     username.required = true;
     body.add(std::move(username));
     body.add(option({"--password"}, cli::Kind::Store, "the password"));
@@ -91,7 +91,7 @@ struct Frame {
     list->add_command(commands[1], "Lists policies.", "", false, lay_out_list);
     list->add_command(commands[2], "Gets one policy.", "Gets one policy by its id.", false, [](cli::Parser& parser) {
       add_common(parser);
-      cli::OptionSpec id = option({"--policy_id"}, cli::Kind::Store, "the policy's id");
+      cli::OptionSettings id = option({"--policy_id"}, cli::Kind::Store, "the policy's id");
       id.required = true;
       parser.add_group("Path Arguments").add(std::move(id));
     });

@@ -134,7 +134,7 @@ std::unique_ptr<Parser> build_parser(const std::string& path, bool colour) {
     } else if (kind == "group") {
       group = &current->add_group(text[0]);
     } else if (kind == "option") {
-      OptionSpec spec;
+      OptionSettings spec;
       spec.tokens = split(text[0], ' ');
       spec.kind = text[1] == "flag" ? Kind::StoreTrue : text[1] == "help" ? Kind::Help : Kind::Store;
       spec.required = text[2].find('r') != std::string::npos;

@@ -13,8 +13,8 @@
 namespace cli {
 namespace {
 
-OptionSpec option(std::vector<std::string> tokens, Kind kind = Kind::Store) {
-  OptionSpec spec;
+OptionSettings option(std::vector<std::string> tokens, Kind kind = Kind::Store) {
+  OptionSettings spec;
   spec.tokens = std::move(tokens);
   spec.kind = kind;
   return spec;
@@ -29,11 +29,11 @@ struct Fixture {
 
   Fixture() {
     main.add_group("Options").add(option({"-c", "--color"}, Kind::StoreTrue)).add(option({"-h", "--help"}, Kind::Help));
-    OptionSpec host = option({"--host"});
+    OptionSettings host = option({"--host"});
     host.required = true;
-    OptionSpec timeout = option({"--request-timeout"});
+    OptionSettings timeout = option({"--request-timeout"});
     timeout.default_value = 60LL;
-    OptionSpec tags = option({"--tags"});
+    OptionSettings tags = option({"--tags"});
     tags.zero_or_more = true;
     run.add_group("Run")
         .add(std::move(host))
@@ -54,7 +54,7 @@ TEST(ParserBuilding, RefusesMalformedOrConflictingOptions) {
   EXPECT_THROW(group.add(option({"plain"})), std::invalid_argument);
   EXPECT_THROW(group.add(option({"-"})), std::invalid_argument);
   EXPECT_THROW(group.add(option({})), std::invalid_argument);
-  OptionSpec flag_with_values = option({"--flag"}, Kind::StoreTrue);
+  OptionSettings flag_with_values = option({"--flag"}, Kind::StoreTrue);
   flag_with_values.zero_or_more = true;
   EXPECT_THROW(group.add(std::move(flag_with_values)), std::invalid_argument);
 
@@ -91,7 +91,7 @@ TEST(ParserBuilding, CommandLayoutRunsOnceWhenTheCommandIsLookedUp) {
   int layouts = 0;
   commands.add_command("later", "Laid out later.", "Later.", true, [&layouts](Parser& command) {
     ++layouts;
-    OptionSpec needed = option({"--needed"});
+    OptionSettings needed = option({"--needed"});
     needed.required = true;
     command.add_group("Later").add(std::move(needed)).add(option({"-h", "--help"}, Kind::Help));
     command.set_func(7);
@@ -181,11 +181,11 @@ TEST(ParseOrExit, ReturnsTheResultOtherwise) {
 
 TEST(HelpText, PercentSignsThatFormNoPlaceholderAreShownAsWritten) {
   Parser parser("prog", "", true);
-  OptionSpec odd = option({"--odd"});
+  OptionSettings odd = option({"--odd"});
   odd.help = "50% of 100%";
-  OptionSpec unknown = option({"--unknown"});
+  OptionSettings unknown = option({"--unknown"});
   unknown.help = "%(nothing)s here";
-  OptionSpec known = option({"--known"});
+  OptionSettings known = option({"--known"});
   known.help = "%(default)s, %(dest)r, %(prog)s, 100%%";
   known.default_value = 7LL;
   parser.add_group("G").add(std::move(odd)).add(std::move(unknown)).add(std::move(known));
@@ -203,10 +203,10 @@ TEST(ReadingBack, GivesGroupsOptionsAndCommandsAsTheHelpShowsThem) {
   Commands& commands = parser.add_commands("Commands", "<CMD>");
   commands.add_command("lazy", "Lazy one.", "Lazily.", true, [&laid_out](Parser& command) {
     ++laid_out;
-    OptionSpec known = option({"--known"});
+    OptionSettings known = option({"--known"});
     known.help = "%(default)s, %(prog)s, 100%%";
     known.default_value = 7LL;
-    OptionSpec ids = option({"--ids"});
+    OptionSettings ids = option({"--ids"});
     ids.zero_or_more = true;
     command.add_group("G").add(std::move(known)).add(std::move(ids)).add(option({"-f", "--flag"}, Kind::StoreTrue));
   });
@@ -226,7 +226,7 @@ TEST(ReadingBack, GivesGroupsOptionsAndCommandsAsTheHelpShowsThem) {
   const std::vector<const Group*> groups = lazy->groups();
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0]->commands(), nullptr);
-  const std::vector<const OptionSpec*> options = groups[0]->options();
+  const std::vector<const OptionSettings*> options = groups[0]->options();
   ASSERT_EQ(options.size(), 3u);
   EXPECT_EQ(expanded_option_help(*options[0], lazy->prog()), "7, prog lazy, 100%");
   EXPECT_EQ(option_value_placeholder(*options[0]), "KNOWN");

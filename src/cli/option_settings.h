@@ -16,7 +16,7 @@ enum class Kind {
   Help,       // prints the help screen of its parser and ends the parse with status 0
 };
 
-struct OptionSpec {
+struct OptionSettings {
   std::vector<std::string> tokens;  // e.g. {"-c", "--color"} or {"--host"}
   std::string dest;  // entry name; empty: the first long token without its dashes, else the first token's
   Kind kind = Kind::Store;
