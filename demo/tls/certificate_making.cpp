@@ -68,14 +68,6 @@ void add_extension(X509* certificate, X509* issuer, int nid, const char* value) 
   require(added == 1, "an extension cannot be added");
 }
 
-std::string make_private_folder(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  require(::mkdtemp(buffer.data()) != nullptr, "no temporary folder");
-  return buffer.data();
-}
-
 void write_key(const std::string& path, EVP_PKEY* key) {
   write_pem(path, true,
             [&](FILE* file) { return PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr); });

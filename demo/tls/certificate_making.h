@@ -1,6 +1,6 @@
 #pragma once
 // The OpenSSL steps that making a local TLS identity takes: a key, a certificate with its
-// extensions and signature, PEM files in a private temporary folder.
+// extensions and signature, PEM files.
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
@@ -30,9 +30,6 @@ CertificatePointer make_certificate(EVP_PKEY* key, const char* organisation, con
 // Adds an extension written as in OpenSSL's configuration files ("critical,CA:TRUE"),
 // with `issuer` as the issuing certificate (the certificate itself when self-signed).
 void add_extension(X509* certificate, X509* issuer, int nid, const char* value);
-
-// A private folder under the temporary folder, made with mkdtemp from `prefix`.
-std::string make_private_folder(const std::string& prefix);
 
 // Writes PEM files; a key's file is readable by its owner only.
 void write_key(const std::string& path, EVP_PKEY* key);

@@ -6,13 +6,14 @@
 // that is removed when the identity is destroyed.
 #include <string>
 
+#include "demo/tls/private_folder.h"
+
 namespace vellox::tls {
 
 class IssuedIdentity {
  public:
   // Throws std::runtime_error when OpenSSL or the file system refuses.
   IssuedIdentity();
-  ~IssuedIdentity();
   IssuedIdentity(const IssuedIdentity&) = delete;
   IssuedIdentity& operator=(const IssuedIdentity&) = delete;
 
@@ -23,7 +24,7 @@ class IssuedIdentity {
   const std::string& key_path() const { return key_path_; }
 
  private:
-  std::string folder_;
+  PrivateFolder folder_;
   std::string authority_path_;
   std::string certificate_path_;
   std::string key_path_;

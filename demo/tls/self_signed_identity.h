@@ -4,13 +4,14 @@
 // files into a private temporary folder that is removed when the identity is destroyed.
 #include <string>
 
+#include "demo/tls/private_folder.h"
+
 namespace vellox::tls {
 
 class SelfSignedIdentity {
  public:
   // Throws std::runtime_error when OpenSSL or the file system refuses.
   SelfSignedIdentity();
-  ~SelfSignedIdentity();
   SelfSignedIdentity(const SelfSignedIdentity&) = delete;
   SelfSignedIdentity& operator=(const SelfSignedIdentity&) = delete;
 
@@ -18,7 +19,7 @@ class SelfSignedIdentity {
   const std::string& key_path() const { return key_path_; }
 
  private:
-  std::string folder_;
+  PrivateFolder folder_;
   std::string certificate_path_;
   std::string key_path_;
 };
